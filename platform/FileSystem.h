@@ -1,0 +1,57 @@
+#pragma once
+// File facts and whole-file operations. Failures throw vb::VbError mapped from errno,
+// as the VB runtime statements they stand in for would raise.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+[[nodiscard]] bool fileExists(std::string_view spec) noexcept;       // a file or directory
+[[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
+[[nodiscard]] std::int64_t fileSize(std::string_view spec);           // throws
+[[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);    // throws
+// Read-only: the owner-write permission bit is clear (root bypasses access checks).
+[[nodiscard]] bool isReadOnly(std::string_view spec);                 // throws
+
+// Directory search: names (not paths) of the entries of the spec's directory whose
+// names match its last component, wildcards "*" and "?", letter case ignored; in
+// directory order. withDirectories adds matching directories. Never throws.
+[[nodiscard]] std::vector<std::string> findFiles(std::string_view spec, bool withDirectories);
+
+void copyFile(std::string_view from, std::string_view to);  // throws; overwrites, keeps mode
+void deleteFile(std::string_view spec);                     // throws
+void makeDirectory(std::string_view spec);                  // throws
+
+// The whole file as bytes; throws.
+[[nodiscard]] std::string readFile(std::string_view spec);
+// At most count bytes from the start of the file; throws.
+[[nodiscard]] std::string readFileHead(std::string_view spec, std::size_t count);
+// Appends bytes, creating the file when missing; the data are on disk when it returns. Throws.
+void appendFile(std::string_view spec, std::string_view bytes);
+
+// Replaces the file's whole content atomically: a temporary file beside it, flushed,
+// then renamed over it; permission bits (and owner, as root) kept; a symbolic link is
+// followed and its target replaced. On failure the original is untouched, no temporary
+// file remains, and the error is thrown.
+void replaceFileAtomically(std::string_view spec, std::string_view bytes);
+
+// $TMPDIR, else "/tmp"; ends in "/".
+[[nodiscard]] std::string tempDirectory();
+// Creates a new, empty, uniquely named file "<prefix>XXXXXX" in dir (atomically, mkstemp)
+// and returns its full spec. Throws.
+[[nodiscard]] std::string makeTempFile(std::string_view dir, std::string_view prefix);
+
+// True when the shared library can be loaded (and it is unloaded again).
+[[nodiscard]] bool libraryLoads(std::string_view name) noexcept;
+
+namespace testing {
+// Makes the nth write (1-based, counted from this call) of replaceFileAtomically and
+// appendFile fail with 61 "Disk full"; 0 switches it off.
+void failNthWrite(int n) noexcept;
+}  // namespace testing
+
+}  // namespace platform

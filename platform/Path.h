@@ -1,0 +1,26 @@
+#pragma once
+// Paths as the program reads them (Windows-style, "\" or "/") mapped onto POSIX.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+[[nodiscard]] inline bool isSeparator(char c) noexcept { return c == '\\' || c == '/'; }
+
+// "C:..." : a drive-letter spec; absolute, and names no existing file on POSIX.
+[[nodiscard]] bool isDriveSpec(std::string_view spec) noexcept;
+
+// The spec made absolute against the current directory, "." and ".." resolved
+// lexically, "/" separators; each component keeps the real letter case of an existing
+// entry, takes the one entry matching it case-insensitively, or is lower-cased.
+// A drive-letter spec is normalised (separators, dots, lower-cased) and never resolved
+// against the current directory. Throws VbError when the current directory cannot be had.
+[[nodiscard]] std::string fullPathName(std::string_view spec);
+
+// The current directory, absolute, without a trailing "/" (except the root).
+[[nodiscard]] std::string currentDirectory();
+// Changes the current directory; throws VbError (76 "Path not found", ...).
+void changeDirectory(std::string_view path);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Text is bytes in the ANSI code page (Windows-1252). Nothing here re-encodes: case
+// folding touches ASCII letters and the Windows-1252 accented letters only.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+[[nodiscard]] char toUpper(char c) noexcept;
+[[nodiscard]] char toLower(char c) noexcept;
+[[nodiscard]] std::string sUpper(std::string_view text);
+[[nodiscard]] std::string sLower(std::string_view text);
+[[nodiscard]] bool equalsNoCase(std::string_view a, std::string_view b) noexcept;
+// Position of the first occurrence of needle at or after from, or npos; letter case ignored.
+[[nodiscard]] std::size_t findNoCase(std::string_view hay, std::string_view needle,
+                                     std::size_t from = 0) noexcept;
+// Trims blanks (the space character only; tabs stay).
+[[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
+[[nodiscard]] std::string_view trimLeftBlanks(std::string_view text) noexcept;
+[[nodiscard]] std::string_view trimRightBlanks(std::string_view text) noexcept;
+
+}  // namespace platform

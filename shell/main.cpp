@@ -1,0 +1,7 @@
+#include "platform/Process.h"
+#include "shell/modMain.h"
+
+int main(int argc, char** argv) {
+  platform::setCommandLine(argc, argv);
+  return Main();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Program entry: the program-wide names, the command line and the roads a start takes.
+
+#include <cstdint>
+#include <string>
+
+struct CommandLineParms {
+  bool tfShowHelp = false;
+  std::string sJobFileSpec;
+  std::string sProjectFileSpec;
+  std::string sTemplateFileSpec;
+  std::int16_t nRigMode = 0;
+  std::string sIniFileSpec;
+};
+
+// Reads the process command line (platform::commandLine()).
+void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
+                            std::string& sProjectFileSpec, std::string& sTemplateFileSpec,
+                            std::int16_t& nRigMode, std::string& sIniFileSpec);
+// The syntax help's title and its 18 lines joined by LF.
+[[nodiscard]] std::string main_sParmsHelpTitle();
+[[nodiscard]] std::string main_sParmsHelpText();
+// Shows the syntax help: a message box with a display, standard output without one.
+void priShowParmsHelp();
+
+// The program's entry; returns the process exit status.
+int Main();
