@@ -1,0 +1,78 @@
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Windows-1252 letters outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
+constexpr unsigned char kUpperExtra[] = {0x8A, 0x8C, 0x8E, 0x9F};
+constexpr unsigned char kLowerExtra[] = {0x9A, 0x9C, 0x9E, 0xFF};
+
+}  // namespace
+
+char toUpper(char c) noexcept {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
+  // 0xF7 is the division sign and has no upper-case form.
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
+  for (std::size_t i = 0; i < std::size(kLowerExtra); ++i) {
+    if (u == kLowerExtra[i]) return static_cast<char>(kUpperExtra[i]);
+  }
+  return c;
+}
+
+char toLower(char c) noexcept {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  // 0xD7 is the multiplication sign and has no lower-case form.
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+  for (std::size_t i = 0; i < std::size(kUpperExtra); ++i) {
+    if (u == kUpperExtra[i]) return static_cast<char>(kLowerExtra[i]);
+  }
+  return c;
+}
+
+std::string sUpper(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), toUpper);
+  return s;
+}
+
+std::string sLower(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), toLower);
+  return s;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (toLower(a[i]) != toLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
+  if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
+  for (std::size_t pos = from; pos + needle.size() <= hay.size(); ++pos) {
+    if (equalsNoCase(hay.substr(pos, needle.size()), needle)) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::string_view trimLeftBlanks(std::string_view text) noexcept {
+  const auto pos = text.find_first_not_of(' ');
+  return pos == std::string_view::npos ? std::string_view{} : text.substr(pos);
+}
+
+std::string_view trimRightBlanks(std::string_view text) noexcept {
+  const auto pos = text.find_last_not_of(' ');
+  return pos == std::string_view::npos ? std::string_view{} : text.substr(0, pos + 1);
+}
+
+std::string_view trimBlanks(std::string_view text) noexcept {
+  return trimRightBlanks(trimLeftBlanks(text));
+}
+
+}  // namespace platform
