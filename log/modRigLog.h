@@ -36,3 +36,6 @@ void log_ResetError();
 
 // Wires the error-trapping runtime's handlers to log_LogEvent_Error; called at start.
 void log_InstallErrorEventSink();
+
+// Back to the start state (all flags false, all texts empty); for tests.
+void log_ResetForTesting();

@@ -30,13 +30,15 @@ void makeDirectory(std::string_view spec);                  // throws
 [[nodiscard]] std::string readFile(std::string_view spec);
 // At most count bytes from the start of the file; throws.
 [[nodiscard]] std::string readFileHead(std::string_view spec, std::size_t count);
-// Appends bytes, creating the file when missing; the data are on disk when it returns. Throws.
+// Appends bytes, creating the file when missing; the bytes are written and the file closed
+// when it returns (no fsync: logs append line by line). Throws.
 void appendFile(std::string_view spec, std::string_view bytes);
 
 // Replaces the file's whole content atomically: a temporary file beside it, flushed,
 // then renamed over it; permission bits (and owner, as root) kept; a symbolic link is
-// followed and its target replaced. On failure the original is untouched, no temporary
-// file remains, and the error is thrown.
+// followed and its target replaced. A read-only file (owner-write bit clear) is refused
+// with 70 "Permission denied". On failure the original is untouched, no temporary file
+// remains, and the error is thrown.
 void replaceFileAtomically(std::string_view spec, std::string_view bytes);
 
 // $TMPDIR, else "/tmp"; ends in "/".

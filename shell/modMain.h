@@ -25,3 +25,18 @@ void priShowParmsHelp();
 
 // The program's entry; returns the process exit status.
 int Main();
+
+// Process exit statuses: how a start or a batch run ended.
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitError = 1;
+inline constexpr int kExitHalted = 2;
+inline constexpr int kExitCancelled = 3;
+inline constexpr int kExitUsage = 64;  // malformed command line
+
+// Program-wide values that Main fixes at start.
+[[nodiscard]] std::string main_sAppDir();  // ends in "/"
+[[nodiscard]] std::string main_sIniFileSpec();
+[[nodiscard]] std::string main_sJobLogFileSpec();  // as read, not made absolute
+[[nodiscard]] std::string main_sHelpFileSpec();
+// A run is going on; the wizard refuses Start and Close meanwhile.
+[[nodiscard]] bool main_tfRunInProgress();

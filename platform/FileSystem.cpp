@@ -1,0 +1,328 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "platform/VbError.h"
+
+namespace platform {
+namespace {
+
+int gnFailWriteAt = 0;  // 0: the write seam is off
+int gnWritesSeen = 0;
+
+// Closes the descriptor on every way out of a scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  // Closes now, so that a failing close (delayed write error) is reported.
+  void close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw vb::fromErrno(errno);
+  }
+
+ private:
+  int fd_;
+};
+
+bool priStat(std::string_view spec, struct stat& st) noexcept {
+  try {
+    return ::stat(nativePath(spec).c_str(), &st) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+struct stat priStatOrThrow(std::string_view spec) {
+  struct stat st {};
+  if (::stat(nativePath(spec).c_str(), &st) != 0) throw vb::fromErrno(errno);
+  return st;
+}
+
+int priOpen(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw vb::fromErrno(errno);
+  return fd;
+}
+
+void priWriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw vb::fromErrno(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Reads until end of file or until limit bytes are in.
+std::string priReadUpTo(int fd, std::size_t limit) {
+  std::string data;
+  char buffer[65536];
+  while (data.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw vb::fromErrno(errno);
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+// Counts one write for the failure seam; true when this is the one to fail.
+bool priWriteShallFail() noexcept {
+  if (gnFailWriteAt == 0) return false;
+  if (++gnWritesSeen != gnFailWriteAt) return false;
+  gnFailWriteAt = 0;
+  return true;
+}
+
+std::string priDirName(const std::string& path) {
+  const auto pos = path.rfind('/');
+  return pos == 0 || pos == std::string::npos ? "/" : path.substr(0, pos);
+}
+
+// The final target of a chain of symbolic links, which need not exist yet.
+std::string priFollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) throw vb::fromErrno(errno);
+    link.resize(static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : priDirName(path) + "/" + link;
+  }
+  throw vb::fromErrno(ELOOP);
+}
+
+mode_t priNewFileMode() noexcept {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Fills the temporary file and gives it the target's mode (and owner, as root).
+void priFillTemp(Fd& fd, std::string_view bytes, const struct stat* target) {
+  if (priWriteShallFail()) {
+    priWriteAll(fd.get(), bytes.substr(0, bytes.size() / 2));
+    vb::raise(vb::kErrDiskFull);
+  }
+  priWriteAll(fd.get(), bytes);
+  if (::fsync(fd.get()) != 0) throw vb::fromErrno(errno);
+  const mode_t mode = target ? (target->st_mode & 07777) : priNewFileMode();
+  if (::fchmod(fd.get(), mode) != 0) throw vb::fromErrno(errno);
+  if (target && ::geteuid() == 0 && ::fchown(fd.get(), target->st_uid, target->st_gid) != 0) {
+    throw vb::fromErrno(errno);
+  }
+  fd.close();
+}
+
+// Makes the rename itself durable; a failure here loses nothing already renamed.
+void priSyncDirectory(const std::string& dir) noexcept {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept {
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || toLower(pattern[p]) == toLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> priListMatches(const std::string& dir, std::string_view pattern,
+                                        bool withDirectories) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
+  if (!handle) return names;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !priWildcardMatch(pattern, name)) continue;
+    struct stat st {};
+    if (::stat((dir + "/" + entry->d_name).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode) && !withDirectories) continue;
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+bool fileExists(std::string_view spec) noexcept {
+  struct stat st {};
+  return priStat(spec, st);
+}
+
+bool directoryExists(std::string_view spec) noexcept {
+  struct stat st {};
+  return priStat(spec, st) && S_ISDIR(st.st_mode);
+}
+
+std::int64_t fileSize(std::string_view spec) {
+  return priStatOrThrow(spec).st_size;
+}
+
+std::time_t fileModifiedTime(std::string_view spec) {
+  return priStatOrThrow(spec).st_mtime;
+}
+
+bool isReadOnly(std::string_view spec) {
+  return (priStatOrThrow(spec).st_mode & S_IWUSR) == 0;
+}
+
+std::vector<std::string> findFiles(std::string_view spec, bool withDirectories) {
+  try {
+    if (spec.empty() || isDriveSpec(spec)) return {};
+    std::size_t pos = spec.size();
+    while (pos > 0 && !isSeparator(spec[pos - 1])) --pos;
+    std::string_view pattern = spec.substr(pos);
+    // A bare directory, or "*.*", lists everything, as the Windows search does.
+    if (pattern.empty() || pattern == "*.*") pattern = "*";
+    const std::string_view dirPart = pos == 0 ? "." : spec.substr(0, pos - 1);
+    const std::string dir = nativePath(dirPart.empty() ? "/" : dirPart);
+    return priListMatches(dir, pattern, withDirectories);
+  } catch (...) {
+    return {};
+  }
+}
+
+void copyFile(std::string_view from, std::string_view to) {
+  Fd source(priOpen(nativePath(from), O_RDONLY));
+  struct stat st {};
+  if (::fstat(source.get(), &st) != 0) throw vb::fromErrno(errno);
+  const std::string target = nativePath(to);
+  struct stat existing {};
+  // Truncating the target first would destroy a file copied onto itself.
+  if (::stat(target.c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
+      existing.st_ino == st.st_ino) {
+    vb::raise(vb::kErrPermissionDenied);
+  }
+  Fd dest(priOpen(target, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  for (std::string chunk; !(chunk = priReadUpTo(source.get(), 1 << 20)).empty();) {
+    priWriteAll(dest.get(), chunk);
+  }
+  if (::fchmod(dest.get(), st.st_mode & 07777) != 0) throw vb::fromErrno(errno);
+  dest.close();
+}
+
+void deleteFile(std::string_view spec) {
+  if (::unlink(nativePath(spec).c_str()) != 0) throw vb::fromErrno(errno);
+}
+
+void makeDirectory(std::string_view spec) {
+  if (::mkdir(nativePath(spec).c_str(), 0777) == 0) return;
+  // The runtime's MkDir reports an existing directory as an access error.
+  if (errno == EEXIST) vb::raise(vb::kErrPathFileAccess);
+  throw vb::fromErrno(errno);
+}
+
+std::string readFile(std::string_view spec) {
+  return readFileHead(spec, std::string::npos);
+}
+
+std::string readFileHead(std::string_view spec, std::size_t count) {
+  Fd fd(priOpen(nativePath(spec), O_RDONLY));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
+  return priReadUpTo(fd.get(), count);
+}
+
+void appendFile(std::string_view spec, std::string_view bytes) {
+  if (priWriteShallFail()) vb::raise(vb::kErrDiskFull);
+  Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT, 0666));
+  priWriteAll(fd.get(), bytes);
+  fd.close();
+}
+
+void replaceFileAtomically(std::string_view spec, std::string_view bytes) {
+  const std::string target = priFollowLinks(nativePath(spec));
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  // Rewriting in place would fail on a read-only file; a rename must not get round that.
+  if (exists && (st.st_mode & S_IWUSR) == 0) vb::raise(vb::kErrPermissionDenied);
+  const std::string dir = priDirName(target);
+  std::string temp = dir + (dir == "/" ? "" : "/") + "~TMPXXXXXX";
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) throw vb::fromErrno(errno);
+  try {
+    priFillTemp(fd, bytes, exists ? &st : nullptr);
+    if (::rename(temp.c_str(), target.c_str()) != 0) throw vb::fromErrno(errno);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  priSyncDirectory(dir);
+}
+
+std::string tempDirectory() {
+  const char* env = std::getenv("TMPDIR");
+  std::string dir = env && *env ? env : "/tmp";
+  if (dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string makeTempFile(std::string_view dir, std::string_view prefix) {
+  std::string path = dir.empty() ? tempDirectory() : nativePath(dir);
+  if (path.back() != '/') path += '/';
+  path.append(prefix).append("XXXXXX");
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) throw vb::fromErrno(errno);
+  ::close(fd);
+  return path;
+}
+
+bool libraryLoads(std::string_view name) noexcept {
+  try {
+    void* handle = ::dlopen(std::string(name).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) return false;
+    ::dlclose(handle);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+namespace testing {
+void failNthWrite(int n) noexcept {
+  gnFailWriteAt = n < 0 ? 0 : n;
+  gnWritesSeen = 0;
+}
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "rigerr/ProcScope.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/VbError.h"
+#include "rigerr/modRigErr.h"
+
+namespace rigerr {
+namespace {
+
+ErrorEventSink errorEventSink;
+
+[[nodiscard]] std::string prisName(const char* name) {
+  return name == nullptr ? "" : name;
+}
+
+void priDispatch(std::int16_t nCommand, std::int32_t nErrNumber, const std::string& sText,
+                 const char* module, const char* proc) {
+  std::string sDescription = sText;
+  std::string sModule = prisName(module);
+  std::string sProc = prisName(proc);
+  rigerr_Dispatch(nCommand, nErrNumber, sDescription, sModule, sProc);
+}
+
+// The runtime's own failure (the clock, the title, memory) cannot go back to the
+// procedure: it is shown as an internal error and the procedure carries on.
+void priReportFailure(const char* module, const char* proc) noexcept {
+  try {
+    vb::VbError err = vb::fromCurrentException();
+    ShowInternalError(err.number(), err.description(), "ProcScope", -1, "", prisName(module),
+                      prisName(proc));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
+    : module_(sModule), proc_(sProc) {
+  try {
+    priDispatch(PUSH_PROC, 0, "", module_, proc_);
+  } catch (...) {
+    priReportFailure(module_, proc_);
+  }
+}
+
+ProcScope::~ProcScope() {
+  try {
+    priDispatch(POP_PROC, 0, "", module_, proc_);
+  } catch (...) {
+    priReportFailure(module_, proc_);
+  }
+}
+
+void ProcScope::trap() noexcept {
+  const vb::VbError err = vb::fromCurrentException();
+  try {
+    priDispatch(LOG_ERR, err.number(), err.description(), module_, proc_);
+  } catch (...) {
+    priReportFailure(module_, proc_);
+  }
+  try {
+    const ErrorEventSink sink = errorEventSink;
+    if (sink) sink("Error: " + err.description() + " (" + std::to_string(err.number()) + ")");
+  } catch (...) {
+    priReportFailure(module_, proc_);
+  }
+}
+
+ErrorEventSink setErrorEventSink(ErrorEventSink sink) {
+  return std::exchange(errorEventSink, std::move(sink));
+}
+
+}  // namespace rigerr

@@ -1,0 +1,137 @@
+#include "platform/Path.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "common/TempDir.h"
+#include "platform/VbError.h"
+
+namespace {
+
+// A project tree as a Windows project would name it in other letter case:
+//   root/common/Main.bas, root/Dup.bas + root/DUP.BAS, root/proj (current directory)
+class PlatformPath : public ::testing::Test {
+ protected:
+  PlatformPath() {
+    dir.write("common/Main.bas", "");
+    dir.write("Dup.bas", "");
+    dir.write("DUP.BAS", "");
+    dir.write("Mixed/Deep/File.Txt", "");
+    cwd.emplace(dir.makeDir("proj"));
+  }
+  testutil::TempDir dir;
+  std::optional<testutil::ScopedCurrentDir> cwd;
+};
+
+TEST_F(PlatformPath, ResolvesLetterCaseAndDots) {
+  const std::string root = dir.path();
+  struct Case {
+    std::string spec;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"..\\COMMON\\MAIN.BAS", root + "/common/Main.bas"},
+      {"../common/Main.bas", root + "/common/Main.bas"},
+      {"..\\Common/main.bas", root + "/common/Main.bas"},
+      {".\\x\\..\\..\\COMMON\\.\\", root + "/common"},
+      {"..\\mixed\\DEEP\\file.txt", root + "/Mixed/Deep/File.Txt"},
+      // Missing components, and everything below them, are lower-cased.
+      {"..\\Common\\New.LOG", root + "/common/new.log"},
+      {"NEW\\Sub\\File.TXT", root + "/proj/new/sub/file.txt"},
+      {"..\\MIXED\\Gone\\DEEP", root + "/Mixed/gone/deep"},
+      // Two entries differing only in case: the exact one is kept, else lower-case.
+      {"..\\DUP.BAS", root + "/DUP.BAS"},
+      {"..\\Dup.bas", root + "/Dup.bas"},
+      {"..\\dup.BAS", root + "/dup.bas"},
+      {root + "\\COMMON\\main.BAS", root + "/common/Main.bas"},
+      {".", root + "/proj"},
+      {"/", "/"},
+      {"\\", "/"},
+      {"/..\\..", "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+  }
+}
+
+TEST_F(PlatformPath, NativePathKeepsTheCallersCaseForNewNames) {
+  const std::string root = dir.path();
+  struct Case {
+    std::string spec;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"..\\COMMON\\MAIN.BAS", root + "/common/Main.bas"},
+      {"..\\COMMON\\New.LOG", root + "/common/New.LOG"},
+      {"..\\dup.BAS", root + "/dup.BAS"},
+      {"ZINTHBKA\\Main.bas", root + "/proj/ZINTHBKA/Main.bas"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(platform::nativePath(c.spec), c.expected);
+  }
+  try {
+    (void)platform::nativePath("C:\\common");
+    FAIL() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.number(), vb::kErrPathNotFound);
+  }
+}
+
+TEST_F(PlatformPath, DriveSpecsAreNormalisedNotResolved) {
+  struct Case {
+    const char* spec;
+    const char* expected;
+  };
+  const Case cases[] = {{"C:\\x\\Y", "c:/x/y"},
+                        {"d:/A/./b/../C\\", "d:/a/c"},
+                        {"C:", "c:/"},
+                        {"C:\\", "c:/"},
+                        {"C:\\Proj\\..\\..\\Main.BAS", "c:/main.bas"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+  }
+}
+
+TEST(PlatformPathDrive, RecognisesDriveLetters) {
+  struct Case {
+    const char* spec;
+    bool expected;
+  };
+  const Case cases[] = {{"C:\\x", true}, {"z:", true},     {"1:\\x", false},
+                        {"C", false},    {"/c:/x", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    EXPECT_EQ(platform::isDriveSpec(c.spec), c.expected);
+  }
+}
+
+TEST_F(PlatformPath, EmptySpecIsABadFileName) {
+  try {
+    (void)platform::fullPathName("");
+    FAIL() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.number(), vb::kErrBadFileNameOrNumber);
+  }
+}
+
+TEST_F(PlatformPath, ChangeDirectoryReadsWindowsSpecs) {
+  EXPECT_EQ(platform::currentDirectory(), dir.file("proj"));
+  platform::changeDirectory("..\\MIXED\\deep\\");
+  EXPECT_EQ(platform::currentDirectory(), dir.file("Mixed/Deep"));
+  for (const char* missing : {"..\\nowhere", "C:\\vb", "File.Txt"}) {
+    SCOPED_TRACE(missing);
+    try {
+      platform::changeDirectory(missing);
+      FAIL() << "no error";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.number(), vb::kErrPathNotFound);
+    }
+    EXPECT_EQ(platform::currentDirectory(), dir.file("Mixed/Deep"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::toLower;
+using platform::toUpper;
+
+TEST(PlatformText, FoldsAsciiAndWindows1252LetterPairs) {
+  struct Pair {
+    unsigned char lower, upper;
+  };
+  const Pair pairs[] = {{'a', 'A'},   {'z', 'Z'},   {0xE0, 0xC0}, {0xE9, 0xC9},
+                        {0xF6, 0xD6}, {0xF8, 0xD8}, {0xFE, 0xDE}, {0x9A, 0x8A},
+                        {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(p.lower) << "/" << int(p.upper));
+    EXPECT_EQ(toUpper(char(p.lower)), char(p.upper));
+    EXPECT_EQ(toLower(char(p.upper)), char(p.lower));
+    EXPECT_EQ(toUpper(char(p.upper)), char(p.upper));
+    EXPECT_EQ(toLower(char(p.lower)), char(p.lower));
+  }
+}
+
+TEST(PlatformText, LeavesOtherBytesAlone) {
+  // Multiplication and division signs, sharp s, micro sign, euro sign, digits, controls.
+  const unsigned char same[] = {0xD7, 0xF7, 0xDF, 0xB5, 0x80, '1', '@',
+                                '[',  '`',  '{',  0x00, 0x8B, 0x9B};
+  for (const unsigned char c : same) {
+    SCOPED_TRACE(int(c));
+    EXPECT_EQ(toUpper(char(c)), char(c));
+    EXPECT_EQ(toLower(char(c)), char(c));
+  }
+}
+
+TEST(PlatformText, StringFoldingAndComparison) {
+  EXPECT_EQ(platform::sUpper("Caf\xE9 \x9Cuvre 1"), "CAF\xC9 \x8CUVRE 1");
+  EXPECT_EQ(platform::sLower("\xC9T\xC9 \xD7 X"), "\xE9t\xE9 \xD7 x");
+  EXPECT_TRUE(platform::equalsNoCase("\xC9t\xE9", "\xE9T\xC9"));
+  EXPECT_FALSE(platform::equalsNoCase("abc", "abd"));
+  EXPECT_FALSE(platform::equalsNoCase("abc", "ab"));
+  EXPECT_TRUE(platform::equalsNoCase("", ""));
+}
+
+TEST(PlatformText, FindNoCase) {
+  struct Case {
+    const char* hay;
+    const char* needle;
+    std::size_t from;
+    std::size_t expected;
+  };
+  constexpr auto npos = std::string_view::npos;
+  const Case cases[] = {{"Exit Sub", "SUB", 0, 5}, {"abcABC", "abc", 1, 3},
+                        {"abc", "", 0, 0},         {"abc", "", 3, 3},
+                        {"abc", "x", 0, npos},     {"abc", "abcd", 0, npos},
+                        {"abc", "a", 4, npos},     {"\xE9t\xE9", "\xC9", 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hay) + " / " + c.needle);
+    EXPECT_EQ(platform::findNoCase(c.hay, c.needle, c.from), c.expected);
+  }
+}
+
+TEST(PlatformText, TrimsBlanksButNotTabs) {
+  struct Case {
+    const char* text;
+    const char* both;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {{"  a b  ", "a b", "a b  ", "  a b"},
+                        {"\t a \t", "\t a \t", "\t a \t", "\t a \t"},
+                        {"   ", "", "", ""},
+                        {"", "", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(platform::trimBlanks(c.text), c.both);
+    EXPECT_EQ(platform::trimLeftBlanks(c.text), c.left);
+    EXPECT_EQ(platform::trimRightBlanks(c.text), c.right);
+  }
+}
+
+}  // namespace
