@@ -1,0 +1,228 @@
+#include "support/modTextUtil.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/VbError.h"
+
+namespace {
+
+constexpr int kErrInvalidPattern = 93;  // "Invalid pattern string"
+
+bool priEqualAt(const std::string& text, std::size_t pos, const std::string& find,
+                bool tfCaseSensitive) {
+  if (tfCaseSensitive) return text.compare(pos, find.size(), find) == 0;
+  for (std::size_t i = 0; i < find.size(); ++i) {
+    if (platform::toUpper(text[pos + i]) != platform::toUpper(find[i])) return false;
+  }
+  return true;
+}
+
+bool priIsBlanksOnly(const std::string& text) {
+  return platform::trimBlanks(text).empty();
+}
+
+// One element of a "Like" pattern; every kind but Star stands for exactly one character.
+struct LikeToken {
+  enum Kind { Literal, AnyChar, Digit, Star, CharList };
+  explicit LikeToken(Kind k, char c = 0) : kind(k), literal(c) {}
+  Kind kind;
+  char literal;
+  bool tfNegated = false;
+  std::string ranges;  // pairs of low and high bytes
+};
+
+bool priByteInRange(char c, char low, char high) {
+  const auto u = static_cast<unsigned char>(c);
+  return static_cast<unsigned char>(low) <= u && u <= static_cast<unsigned char>(high);
+}
+
+bool priInCharList(const LikeToken& token, char c) {
+  const char upper = platform::toUpper(c);
+  const char lower = platform::toLower(c);
+  for (std::size_t i = 0; i + 1 < token.ranges.size(); i += 2) {
+    const char low = token.ranges[i];
+    const char high = token.ranges[i + 1];
+    if (priByteInRange(c, low, high) || priByteInRange(upper, low, high) ||
+        priByteInRange(lower, low, high)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool priTokenMatches(const LikeToken& token, char c) {
+  switch (token.kind) {
+    case LikeToken::Literal:
+      return platform::toUpper(c) == platform::toUpper(token.literal);
+    case LikeToken::AnyChar:
+      return true;
+    case LikeToken::Digit:
+      return c >= '0' && c <= '9';
+    case LikeToken::CharList:
+      return priInCharList(token, c) != token.tfNegated;
+    case LikeToken::Star:
+      break;
+  }
+  return false;
+}
+
+// The body of a "[...]" list (between the brackets) as low/high byte pairs. A "-" first
+// or last stands for itself; between two characters it makes a range, which must ascend.
+std::string priParseRanges(const std::string& body) {
+  std::string ranges;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char low = body[i];
+    char high = low;
+    if (i + 2 < body.size() && body[i + 1] == '-') {
+      high = body[i + 2];
+      i += 2;
+      if (static_cast<unsigned char>(low) > static_cast<unsigned char>(high)) {
+        vb::raise(kErrInvalidPattern);
+      }
+    }
+    ranges += low;
+    ranges += high;
+  }
+  return ranges;
+}
+
+// Reads the list that opens at pattern[pos] ("["); pos ends behind its "]". An empty
+// list "[]" stands for no character at all and gives no token.
+void priParseCharList(const std::string& pattern, std::size_t& pos,
+                      std::vector<LikeToken>& tokens) {
+  const std::size_t close = pattern.find(']', pos + 1);
+  if (close == std::string::npos) vb::raise(kErrInvalidPattern);
+  std::string body = pattern.substr(pos + 1, close - pos - 1);
+  pos = close + 1;
+  if (body.empty()) return;
+  LikeToken token(LikeToken::CharList);
+  if (body[0] == '!') {
+    token.tfNegated = true;
+    body.erase(0, 1);
+  }
+  token.ranges = priParseRanges(body);
+  tokens.push_back(std::move(token));
+}
+
+std::vector<LikeToken> priParsePattern(const std::string& pattern) {
+  std::vector<LikeToken> tokens;
+  for (std::size_t pos = 0; pos < pattern.size();) {
+    const char c = pattern[pos];
+    if (c == '[') {
+      priParseCharList(pattern, pos, tokens);
+      continue;
+    }
+    if (c == '*') {
+      // A run of stars matches what one star matches.
+      if (tokens.empty() || tokens.back().kind != LikeToken::Star) {
+        tokens.emplace_back(LikeToken::Star);
+      }
+    } else if (c == '?') {
+      tokens.emplace_back(LikeToken::AnyChar);
+    } else if (c == '#') {
+      tokens.emplace_back(LikeToken::Digit);
+    } else {
+      tokens.emplace_back(LikeToken::Literal, c);
+    }
+    ++pos;
+  }
+  return tokens;
+}
+
+}  // namespace
+
+std::string text_sReplace(const std::string& text, const std::string& find,
+                          const std::string& replacement) {
+  return text_sReplaceEx(text, find, replacement, true);
+}
+
+std::string text_sReplaceEx(const std::string& text, const std::string& find,
+                            const std::string& replacement, bool tfCaseSensitive) {
+  text_CheckLength(text);
+  text_CheckLength(find);
+  text_CheckLength(replacement);
+  if (text.empty() || find.empty() || text.size() < find.size()) return text;
+  std::string result;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (pos + find.size() <= text.size() && priEqualAt(text, pos, find, tfCaseSensitive)) {
+      result += replacement;
+      pos += find.size();
+    } else {
+      result += text[pos];
+      ++pos;
+    }
+  }
+  return result;
+}
+
+void text_Split(const std::string& text, const std::string& delimiter, LineList& list) {
+  text_CheckLength(text);
+  text_CheckLength(delimiter);
+  LineList pieces;
+  if (delimiter.empty() || delimiter.size() >= text.size()) {
+    pieces.append(text);
+    list = std::move(pieces);
+    return;
+  }
+  const bool tfBlankDelimiter = priIsBlanksOnly(delimiter);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t found = text.find(delimiter, pos);
+    std::string piece = text.substr(pos, found == std::string::npos ? found : found - pos);
+    if (!(tfBlankDelimiter && priIsBlanksOnly(piece))) pieces.append(std::move(piece));
+    if (found == std::string::npos) break;
+    pos = found + delimiter.size();
+    // A delimiter at the very end adds no empty last piece.
+    if (pos >= text.size()) break;
+  }
+  list = std::move(pieces);
+}
+
+void list_DeleteLines(LineList& list, int& nStart, int& nCount) {
+  if (nCount <= 0) return;
+  const int nUbound = list.ubound();
+  if (nStart <= 0 || nStart > nUbound) return;
+  if (nCount > nUbound - nStart + 1) nCount = nUbound - nStart + 1;
+  for (int i = nStart + nCount; i <= nUbound; ++i) list[i - nCount] = std::move(list[i]);
+  list.resize(nUbound - nCount);
+}
+
+void list_InsertLines(LineList& list, int& nStart, int nCount) {
+  if (nCount <= 0) return;
+  const int nUbound = list.ubound();
+  if (nCount > kMaxLines - nUbound) vb::raise(vb::kErrOverflow);
+  if (nStart <= 0 || nStart > nUbound) nStart = nUbound + 1;
+  list.resize(nUbound + nCount);
+  for (int i = nUbound; i >= nStart; --i) list[i + nCount] = std::move(list[i]);
+  for (int i = nStart; i < nStart + nCount; ++i) list[i].clear();
+}
+
+bool text_tfLike(const std::string& text, const std::string& pattern) {
+  const std::vector<LikeToken> tokens = priParsePattern(pattern);
+  // Greedy walk that, on a mismatch, lets the last star swallow one more character.
+  // Every other token takes exactly one character, so this never needs to go back
+  // further than the last star: time stays proportional to text times pattern.
+  std::size_t t = 0;
+  std::size_t p = 0;
+  std::size_t starToken = std::string::npos;
+  std::size_t starText = 0;
+  while (t < text.size()) {
+    if (p < tokens.size() && tokens[p].kind == LikeToken::Star) {
+      starToken = p++;
+      starText = t;
+    } else if (p < tokens.size() && priTokenMatches(tokens[p], text[t])) {
+      ++p;
+      ++t;
+    } else if (starToken != std::string::npos) {
+      p = starToken + 1;
+      t = ++starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < tokens.size() && tokens[p].kind == LikeToken::Star) ++p;
+  return p == tokens.size();
+}
