@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/AtomicFile.h"
+#include "platform/FileDetail.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/VbError.h"
@@ -65,86 +67,6 @@ int priOpen(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-void priWriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw vb::fromErrno(errno);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// Reads until end of file or until limit bytes are in.
-std::string priReadUpTo(int fd, std::size_t limit) {
-  std::string data;
-  char buffer[65536];
-  while (data.size() < limit) {
-    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw vb::fromErrno(errno);
-    if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  return data;
-}
-
-// Counts one write for the failure seam; true when this is the one to fail.
-bool priWriteShallFail() noexcept {
-  if (gnFailWriteAt == 0) return false;
-  if (++gnWritesSeen != gnFailWriteAt) return false;
-  gnFailWriteAt = 0;
-  return true;
-}
-
-std::string priDirName(const std::string& path) {
-  const auto pos = path.rfind('/');
-  return pos == 0 || pos == std::string::npos ? "/" : path.substr(0, pos);
-}
-
-// The final target of a chain of symbolic links, which need not exist yet.
-std::string priFollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string link(4096, '\0');
-    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n < 0) throw vb::fromErrno(errno);
-    link.resize(static_cast<std::size_t>(n));
-    path = link.front() == '/' ? link : priDirName(path) + "/" + link;
-  }
-  throw vb::fromErrno(ELOOP);
-}
-
-mode_t priNewFileMode() noexcept {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Fills the temporary file and gives it the target's mode (and owner, as root).
-void priFillTemp(Fd& fd, std::string_view bytes, const struct stat* target) {
-  if (priWriteShallFail()) {
-    priWriteAll(fd.get(), bytes.substr(0, bytes.size() / 2));
-    vb::raise(vb::kErrDiskFull);
-  }
-  priWriteAll(fd.get(), bytes);
-  if (::fsync(fd.get()) != 0) throw vb::fromErrno(errno);
-  const mode_t mode = target ? (target->st_mode & 07777) : priNewFileMode();
-  if (::fchmod(fd.get(), mode) != 0) throw vb::fromErrno(errno);
-  if (target && ::geteuid() == 0 && ::fchown(fd.get(), target->st_uid, target->st_gid) != 0) {
-    throw vb::fromErrno(errno);
-  }
-  fd.close();
-}
-
-// Makes the rename itself durable; a failure here loses nothing already renamed.
-void priSyncDirectory(const std::string& dir) noexcept {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -183,6 +105,39 @@ std::vector<std::string> priListMatches(const std::string& dir, std::string_view
 }
 
 }  // namespace
+
+namespace detail {
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw vb::fromErrno(errno);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string readUpTo(int fd, std::size_t limit) {
+  std::string data;
+  char buffer[65536];
+  while (data.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw vb::fromErrno(errno);
+    if (n == 0) break;
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+bool writeShallFail() noexcept {
+  if (gnFailWriteAt == 0) return false;
+  if (++gnWritesSeen != gnFailWriteAt) return false;
+  gnFailWriteAt = 0;
+  return true;
+}
+
+}  // namespace detail
 
 bool fileExists(std::string_view spec) noexcept {
   struct stat st {};
@@ -234,8 +189,8 @@ void copyFile(std::string_view from, std::string_view to) {
     vb::raise(vb::kErrPermissionDenied);
   }
   Fd dest(priOpen(target, O_WRONLY | O_CREAT | O_TRUNC, 0600));
-  for (std::string chunk; !(chunk = priReadUpTo(source.get(), 1 << 20)).empty();) {
-    priWriteAll(dest.get(), chunk);
+  for (std::string chunk; !(chunk = detail::readUpTo(source.get(), 1 << 20)).empty();) {
+    detail::writeAll(dest.get(), chunk);
   }
   if (::fchmod(dest.get(), st.st_mode & 07777) != 0) throw vb::fromErrno(errno);
   dest.close();
@@ -260,34 +215,20 @@ std::string readFileHead(std::string_view spec, std::size_t count) {
   Fd fd(priOpen(nativePath(spec), O_RDONLY));
   struct stat st {};
   if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
-  return priReadUpTo(fd.get(), count);
+  return detail::readUpTo(fd.get(), count);
 }
 
 void appendFile(std::string_view spec, std::string_view bytes) {
-  if (priWriteShallFail()) vb::raise(vb::kErrDiskFull);
+  if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
   Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT, 0666));
-  priWriteAll(fd.get(), bytes);
+  detail::writeAll(fd.get(), bytes);
   fd.close();
 }
 
 void replaceFileAtomically(std::string_view spec, std::string_view bytes) {
-  const std::string target = priFollowLinks(nativePath(spec));
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  // Rewriting in place would fail on a read-only file; a rename must not get round that.
-  if (exists && (st.st_mode & S_IWUSR) == 0) vb::raise(vb::kErrPermissionDenied);
-  const std::string dir = priDirName(target);
-  std::string temp = dir + (dir == "/" ? "" : "/") + "~TMPXXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) throw vb::fromErrno(errno);
-  try {
-    priFillTemp(fd, bytes, exists ? &st : nullptr);
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw vb::fromErrno(errno);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  priSyncDirectory(dir);
+  AtomicFile file(spec);
+  file.write(bytes);
+  file.commit();
 }
 
 std::string tempDirectory() {

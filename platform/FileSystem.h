@@ -10,12 +10,12 @@
 
 namespace platform {
 
-[[nodiscard]] bool fileExists(std::string_view spec) noexcept;       // a file or directory
+[[nodiscard]] bool fileExists(std::string_view spec) noexcept;  // a file or directory
 [[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
-[[nodiscard]] std::int64_t fileSize(std::string_view spec);           // throws
-[[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);    // throws
+[[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
+[[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);  // throws
 // Read-only: the owner-write permission bit is clear (root bypasses access checks).
-[[nodiscard]] bool isReadOnly(std::string_view spec);                 // throws
+[[nodiscard]] bool isReadOnly(std::string_view spec);  // throws
 
 // Directory search: names (not paths) of the entries of the spec's directory whose
 // names match its last component, wildcards "*" and "?", letter case ignored; in
@@ -51,8 +51,8 @@ void replaceFileAtomically(std::string_view spec, std::string_view bytes);
 [[nodiscard]] bool libraryLoads(std::string_view name) noexcept;
 
 namespace testing {
-// Makes the nth write (1-based, counted from this call) of replaceFileAtomically and
-// appendFile fail with 61 "Disk full"; 0 switches it off.
+// Makes the nth write (1-based, counted from this call) of replaceFileAtomically,
+// appendFile and AtomicFile (AtomicFile.h) fail with 61 "Disk full"; 0 switches it off.
 void failNthWrite(int n) noexcept;
 }  // namespace testing
 

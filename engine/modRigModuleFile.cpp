@@ -1,0 +1,98 @@
+// The file side of module rewriting: the kept backup copy and the atomic rewrite of the module file
+// around the stream rigging.
+
+#include <exception>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "engine/modRigModule.h"
+#include "log/modRigLog.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/TextFile.h"
+#include "platform/VbError.h"
+#include "rigerr/ProcScope.h"
+#include "support/modFileUtil.h"
+
+namespace {
+
+constexpr const char* kModule = "modRigModule";
+
+// Hands every piece the rigging writes to the atomic writer. The first failure is kept and later
+// pieces are dropped, so the rigging runs to its end and the caller reports the failure once, with
+// its own cause, and abandons the new text.
+class AtomicFileBuf : public std::streambuf {
+ public:
+  explicit AtomicFileBuf(platform::AtomicFile& file) : file_(file) {}
+
+  void rethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (failure_ || n <= 0) return n;
+    try {
+      file_.write(std::string_view(s, static_cast<std::size_t>(n)));
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+  }
+
+ private:
+  platform::AtomicFile& file_;
+  std::exception_ptr failure_;
+};
+
+// The kept copy: <module directory>/<backup directory name>/<module file name>, the directory made
+// when missing. Made atomically, so a complete earlier copy is never replaced by an incomplete one.
+void priBackUp(const std::string& sModuleFileSpec, const std::string& sBackupDirName) {
+  const std::size_t nSep = sModuleFileSpec.find_last_of("\\/");
+  const std::string sDir = sModuleFileSpec.substr(0, nSep == std::string::npos ? 0 : nSep + 1);
+  const std::string sBackupDir = sDir + sBackupDirName;
+  if (!file_tfFileFound(sBackupDir)) platform::makeDirectory(sBackupDir);
+  platform::copyFileAtomically(sModuleFileSpec, sBackupDir + "/" + file_sFileName(sModuleFileSpec));
+}
+
+// Rigs the module text into the new file; false when the rigging could not write the whole module
+// (it has logged why).
+bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::int16_t nRigMode,
+                  const std::string& sModuleFileSpec) {
+  AtomicFileBuf buffer(file);
+  std::ostream out(&buffer);
+  std::istringstream in(sOldText);
+  const bool tfComplete = module_RigStream(in, out, nRigMode, file_sFileName(sModuleFileSpec),
+                                           std::string(platform::firstLineEnd(sOldText)));
+  buffer.rethrowFailure();
+  return tfComplete;
+}
+
+}  // namespace
+
+void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
+                const std::string& sBackupDirName) {
+  rigerr::guard(kModule, "module_Rig", [&] {
+    log_ReportCurrModule(sModuleFileSpec);
+    if (!sBackupDirName.empty()) priBackUp(sModuleFileSpec, sBackupDirName);
+    const std::string sOldText = platform::readFile(sModuleFileSpec);
+    platform::AtomicFile file(sModuleFileSpec);
+    if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
+      // The module keeps its old text; the error flag must reach the job step.
+      if (!log_tfErrorRaised()) vb::raise(vb::kErrDeviceIO);
+      return;
+    }
+    // An unchanged module keeps its file and its time.
+    if (file.unchanged()) return;
+    file.commit();
+  });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A file's whole new content, written piece by piece and put in place atomically: the
+// pieces go to a temporary file "~TMP..." beside the file, which is flushed to disk and
+// renamed over it. Whatever fails, and even if the process is killed, the file holds
+// either its complete old content or its complete new one.
+
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+// Symbolic links are followed: their target is replaced. A commit keeps the file's
+// permission bits (and owner, as root); a new file gets the mode the umask allows. Until
+// commit the file is untouched; abandon, a failure, or destruction without commit removes
+// the temporary file. Failures throw vb::VbError and abandon; every later call then
+// raises 52 "Bad file name or number", as a closed file would.
+class AtomicFile {
+ public:
+  // Creates the temporary file. A read-only file (owner-write bit clear) is refused with
+  // 70 "Permission denied": rewriting it in place would fail, and a rename must not get
+  // round that. Throws.
+  explicit AtomicFile(std::string_view spec);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Appends bytes to the new content (buffered). Each call is one write for
+  // testing::failNthWrite. Throws.
+  void write(std::string_view bytes);
+  // True when the bytes written so far are exactly the file's present content, so that a
+  // commit would change nothing; the caller may abandon instead and keep the file's time.
+  // The present content is read alongside the writes, not held in memory.
+  [[nodiscard]] bool unchanged() noexcept;
+  // Flushes the new content to disk and renames it over the file. Throws.
+  void commit();
+  // Removes the temporary file; the file stays as it was.
+  void abandon() noexcept;
+
+ private:
+  friend void copyFileAtomically(std::string_view from, std::string_view to);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Copies from onto to atomically: to holds either what it held before or a complete copy
+// of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one
+// write per 64 KiB piece. Throws.
+void copyFileAtomically(std::string_view from, std::string_view to);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Descriptor-level pieces shared by the file services of this layer (not for callers
+// above it): whole writes and bounded reads on a descriptor, and the write-failure seam
+// behind testing::failNthWrite.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::detail {
+
+// Writes every byte, retrying short and interrupted writes; throws VbError.
+void writeAll(int fd, std::string_view bytes);
+// Reads until end of file or until limit bytes are in; throws VbError.
+[[nodiscard]] std::string readUpTo(int fd, std::size_t limit);
+// Counts one write for the seam; true when it is the one asked to fail.
+[[nodiscard]] bool writeShallFail() noexcept;
+
+}  // namespace platform::detail
