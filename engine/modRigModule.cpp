@@ -1,0 +1,137 @@
+#include "engine/modRigModule.h"
+
+#include <string>
+#include <string_view>
+
+#include "log/modRigLog.h"
+#include "platform/Text.h"
+#include "platform/VbError.h"
+#include "procedure/modRigProcedure.h"
+#include "rigerr/ProcScope.h"
+#include "support/LineList.h"
+
+namespace {
+
+constexpr const char* kModule = "modRigModule";
+
+struct Chunk {
+  LineList rawLines;
+  LineList logicalLines;
+};
+
+bool pritfAtEnd(std::istream& in) {
+  std::streambuf* buffer = in.rdbuf();
+  return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
+}
+
+// One physical line without its line end: CR LF, a lone CR or a lone LF.
+std::string prisReadPhysicalLine(std::istream& in) {
+  std::streambuf* buffer = in.rdbuf();
+  std::string sLine;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof() || c == '\n') break;
+    if (c == '\r') {
+      if (buffer->sgetc() == '\n') buffer->sbumpc();
+      break;
+    }
+    sLine += static_cast<char>(c);
+  }
+  return sLine;
+}
+
+bool pritfContinued(const std::string& sRawLine) {
+  const std::string_view sTrimmed = platform::trimRightBlanks(sRawLine);
+  return sTrimmed.size() >= 2 && sTrimmed.substr(sTrimmed.size() - 2) == " _";
+}
+
+// One statement: its physical lines joined by sLineEnd, and its logical line.
+void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
+                       std::string& sLogicalLine, const std::string& sLineEnd) {
+  sRawLine.clear();
+  sLogicalLine.clear();
+  tfEof = false;
+  rigerr::guard(kModule, "priReadSourceLine", [&] {
+    if (pritfAtEnd(in)) {
+      tfEof = true;
+      return;
+    }
+    for (;;) {
+      const std::string sPhysical = prisReadPhysicalLine(in);
+      sRawLine += sPhysical;
+      sLogicalLine += procedure_sTrimNoise(sPhysical);
+      if (!pritfContinued(sRawLine) || pritfAtEnd(in)) break;
+      sRawLine += sLineEnd;
+      sLogicalLine.resize(sLogicalLine.size() >= 2 ? sLogicalLine.size() - 2 : 0);
+      sLogicalLine = std::string(platform::trimRightBlanks(sLogicalLine)) + " ";
+    }
+    sLogicalLine = procedure_sTrimComments(sLogicalLine);
+  });
+}
+
+void priWriteSourceBlock(std::ostream& out, const LineList& rawLines, const std::string& sLineEnd) {
+  rigerr::guard(kModule, "priWriteSourceBlock", [&] {
+    for (const std::string& sLine : rawLines) out << sLine << sLineEnd;
+    if (!out) vb::raise(vb::kErrDeviceIO);
+  });
+}
+
+// The chunk's lines come back from the rigging in place of its own, unless handing
+// them over failed (then the rigging holds the previous chunk, not this one).
+void priRigChunk(Chunk& chunk, std::int16_t nRigMode, bool tfDeclarations) {
+  const bool tfErrorBefore = log_tfErrorRaised();
+  procedure_LoadProcedureLines(chunk.rawLines, chunk.logicalLines);
+  if (!tfErrorBefore && log_tfErrorRaised()) return;
+  procedure_Rig(nRigMode, tfDeclarations);
+  procedure_ReturnProcedureLines(chunk.rawLines);
+}
+
+struct Writer {
+  std::ostream& out;
+  std::int16_t nRigMode;
+  const std::string& sLineEnd;
+  bool tfDeclarations = true;
+
+  void finish(Chunk& chunk, bool tfLast) {
+    if (!log_tfCancelled()) priRigChunk(chunk, nRigMode, tfDeclarations);
+    if (log_tfErrorRaised()) {
+      log_LogEvent_Note("      Skipping to next procedure...");
+      log_ResetError();
+    }
+    priWriteSourceBlock(out, chunk.rawLines, sLineEnd);
+    if (tfLast) log_LogEvent_Info("      End Module");
+    tfDeclarations = false;
+    chunk = Chunk{};
+  }
+};
+
+}  // namespace
+
+bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode,
+                      const std::string& sModuleFileName, const std::string& sLineEnd) {
+  return rigerr::guard(kModule, "module_RigStream", false, [&] {
+    procedure_BeginNewSeries(platform::sUpper(sModuleFileName));
+    Writer writer{out, nRigMode, sLineEnd};
+    Chunk chunk;
+    std::string sRaw;
+    std::string sLogical;
+    bool tfCarried = false;  // the statement that began a procedure opens the next chunk
+    for (;;) {
+      bool tfEof = false;
+      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd);
+      if (tfEof) break;
+      if (!tfCarried && procedure_tfFoundBegOfProcedure(sLogical)) {
+        writer.finish(chunk, false);
+        tfCarried = true;
+        continue;
+      }
+      tfCarried = false;
+      chunk.rawLines.append(sRaw);
+      chunk.logicalLines.append(sLogical);
+      if (procedure_tfFoundEndOfProcedure(sLogical)) writer.finish(chunk, false);
+    }
+    writer.finish(chunk, true);
+    out.flush();
+    return static_cast<bool>(out) && !in.bad();
+  });
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Module rewriting: reads a source module statement by statement, cuts it into chunks
+// (the Declarations section, each procedure, the lines between procedures), has each
+// chunk rigged and writes it out. One chunk is held in memory at a time.
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+
+// Rigs the module text from in into out with the loaded template (1 Apply, 2 Remove,
+// 3 Merge). sModuleFileName is the module's file name without directory; sLineEnd ends
+// every written line, also inside continued statements. Failures go to the rig log.
+// True when out received the whole module; false after a read or write failure.
+[[nodiscard]] bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode,
+                                    const std::string& sModuleFileName,
+                                    const std::string& sLineEnd);
+
+// Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). A non-empty backup
+// directory name keeps a copy of the module in that directory beside it first. The file
+// is replaced atomically, and only when its text changed. Failures go to the rig log.
+void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
+                const std::string& sBackupDirName);

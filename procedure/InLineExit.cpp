@@ -1,0 +1,220 @@
+// Reads the statement structure of a raw line: string and date literals, the comment,
+// line continuations and named arguments (":=") are told apart from the colons that
+// separate statements and from the words If, Then and Else.
+
+#include "procedure/InLineExit.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/Text.h"
+
+namespace rigproc {
+namespace {
+
+struct Token {
+  enum Kind { kWord, kColon, kOther };
+  Kind kind;
+  std::size_t nBegin;
+  std::size_t nEnd;
+};
+
+bool pritfIdentChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+         (c >= 'A' && c <= 'Z');
+}
+
+bool pritfTypeChar(char c) {
+  return std::string_view("%&!#@$").find(c) != std::string_view::npos;
+}
+
+// Behind the closing quote; a doubled quote stays inside. npos when it never closes.
+std::size_t prinStringEnd(const std::string& s, std::size_t nOpen) {
+  for (std::size_t i = nOpen + 1; i < s.size(); ++i) {
+    if (s[i] != '"') continue;
+    if (i + 1 < s.size() && s[i + 1] == '"') {
+      ++i;
+      continue;
+    }
+    return i + 1;
+  }
+  return std::string::npos;
+}
+
+// A date literal as the editor writes it (#1/31/1999 10:30:00 AM#); 0 when the "#" at
+// nOpen is a file number or an operator.
+std::size_t prinDateEnd(const std::string& s, std::size_t nOpen) {
+  if (nOpen > 0 && pritfIdentChar(s[nOpen - 1])) return 0;
+  const std::size_t nClose = s.find('#', nOpen + 1);
+  if (nClose == std::string::npos) return 0;
+  const std::string_view body = std::string_view(s).substr(nOpen + 1, nClose - nOpen - 1);
+  const bool tfDateChars = std::all_of(body.begin(), body.end(), [](char c) {
+    return (c >= '0' && c <= '9') ||
+           std::string_view("/:-. APMapm").find(c) != std::string_view::npos;
+  });
+  const bool tfDigit =
+      std::any_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return tfDateChars && tfDigit ? nClose + 1 : 0;
+}
+
+std::size_t prinWordEnd(const std::string& s, std::size_t i) {
+  while (i < s.size() && pritfIdentChar(s[i])) ++i;
+  if (i < s.size() && pritfTypeChar(s[i])) ++i;
+  return i;
+}
+
+// The tokens of the line's code, up to its comment. False for an unclosed literal.
+bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) <= 32) {
+      ++i;
+    } else if (c == '\'') {
+      return true;
+    } else if (c == '"') {
+      const std::size_t nEnd = prinStringEnd(s, i);
+      if (nEnd == std::string::npos) return false;
+      tokens.push_back({Token::kOther, i, nEnd});
+      i = nEnd;
+    } else if (c == '[') {
+      const std::size_t nClose = s.find(']', i);
+      if (nClose == std::string::npos) return false;
+      tokens.push_back({Token::kOther, i, nClose + 1});
+      i = nClose + 1;
+    } else if (c == '#' && prinDateEnd(s, i) > 0) {
+      tokens.push_back({Token::kOther, i, prinDateEnd(s, i)});
+      i = tokens.back().nEnd;
+    } else if (pritfIdentChar(c)) {
+      const std::size_t nEnd = prinWordEnd(s, i);
+      // A lone "_" is the continuation mark.
+      if (nEnd - i != 1 || c != '_') tokens.push_back({Token::kWord, i, nEnd});
+      i = nEnd;
+    } else if (c == ':' && (i + 1 >= s.size() || s[i + 1] != '=')) {
+      tokens.push_back({Token::kColon, i, i + 1});
+      ++i;
+    } else {
+      const std::size_t nLength = c == ':' ? 2 : 1;
+      tokens.push_back({Token::kOther, i, i + nLength});
+      i += nLength;
+    }
+  }
+  return true;
+}
+
+// Words that start statements or are otherwise reserved: followed by a colon they are
+// not a line label.
+bool pritfReservedWord(std::string_view sWord) {
+  static const char* const kReserved[] = {
+      "Abs",      "AddressOf",  "And",        "Any",        "Array",   "As",     "ByRef",
+      "ByVal",    "Call",       "Case",       "CBool",      "CByte",   "CCur",   "CDate",
+      "CDbl",     "CDec",       "CInt",       "Circle",     "CLng",    "Close",  "Const",
+      "CSng",     "CStr",       "CVar",       "CVErr",      "Date",    "Debug",  "Declare",
+      "DefBool",  "DefByte",    "DefCur",     "DefDate",    "DefDbl",  "DefDec", "DefInt",
+      "DefLng",   "DefObj",     "DefSng",     "DefStr",     "DefVar",  "Dim",    "Do",
+      "DoEvents", "Each",       "Else",       "ElseIf",     "Empty",   "End",    "EndIf",
+      "Enum",     "Eqv",        "Erase",      "Error",      "Event",   "Exit",   "False",
+      "Fix",      "For",        "Friend",     "Function",   "Get",     "Global", "GoSub",
+      "GoTo",     "If",         "Imp",        "Implements", "In",      "Input",  "InputB",
+      "Int",      "Is",         "LBound",     "Len",        "LenB",    "Let",    "Like",
+      "Lock",     "Loop",       "LSet",       "Me",         "Mod",     "New",    "Next",
+      "Not",      "Nothing",    "Null",       "On",         "Open",    "Option", "Optional",
+      "Or",       "ParamArray", "Preserve",   "Print",      "Private", "PSet",   "Public",
+      "Put",      "RaiseEvent", "ReDim",      "Rem",        "Resume",  "Return", "RSet",
+      "Scale",    "Seek",       "Select",     "Set",        "Sgn",     "Shared", "Spc",
+      "Static",   "Stop",       "String",     "Sub",        "Tab",     "Then",   "To",
+      "True",     "Type",       "TypeOf",     "UBound",     "Unlock",  "Until",  "Wend",
+      "While",    "With",       "WithEvents", "Write",      "Xor"};
+  return std::any_of(std::begin(kReserved), std::end(kReserved),
+                     [&](const char* s) { return platform::equalsNoCase(sWord, s); });
+}
+
+class Parser {
+ public:
+  Parser(const std::string& s, std::vector<Token> tokens, InLineExit& out)
+      : s_(s), tokens_(std::move(tokens)), out_(out) {}
+
+  bool parse() {
+    std::size_t i = 0;
+    if (i < tokens_.size() && tfAllDigits(i)) ++i;  // line number
+    if (tfLabelAt(i)) {
+      out_.tfLabel = true;
+      out_.nLabelEnd = tokens_[i + 1].nEnd;
+      i += 2;
+    }
+    return parseList(i);
+  }
+
+ private:
+  [[nodiscard]] std::string_view text(std::size_t i) const {
+    return std::string_view(s_).substr(tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin);
+  }
+  [[nodiscard]] bool tfWord(std::size_t i, std::string_view sWord) const {
+    return i < tokens_.size() && tokens_[i].kind == Token::kWord &&
+           platform::equalsNoCase(text(i), sWord);
+  }
+  [[nodiscard]] bool tfAllDigits(std::size_t i) const {
+    const std::string_view t = text(i);
+    return tokens_[i].kind == Token::kWord &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  [[nodiscard]] bool tfLabelAt(std::size_t i) const {
+    if (i + 1 >= tokens_.size() || tokens_[i].kind != Token::kWord) return false;
+    if (tokens_[i + 1].kind != Token::kColon) return false;
+    const std::string_view t = text(i);
+    const bool tfLetterFirst =
+        pritfIdentChar(t.front()) && t.front() != '_' && !(t.front() >= '0' && t.front() <= '9');
+    return tfLetterFirst && !pritfTypeChar(t.back()) && !pritfReservedWord(t);
+  }
+  [[nodiscard]] bool tfExitAt(std::size_t i) const {
+    return tfWord(i, "Exit") &&
+           (tfWord(i + 1, "Sub") || tfWord(i + 1, "Function") || tfWord(i + 1, "Property"));
+  }
+  // An Else anywhere behind a single-line If's Then puts the exit into an Else part.
+  [[nodiscard]] bool tfElseFrom(std::size_t i) const {
+    for (; i < tokens_.size(); ++i) {
+      if (tfWord(i, "Else") || tfWord(i, "ElseIf")) return true;
+    }
+    return false;
+  }
+
+  bool parseList(std::size_t i) {
+    out_.levels.emplace_back();
+    for (;;) {
+      while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
+      if (i >= tokens_.size()) return false;
+      if (tfWord(i, "If")) return parseIf(i);
+      std::size_t j = i;
+      while (j < tokens_.size() && tokens_[j].kind != Token::kColon) ++j;
+      if (j == tokens_.size()) {
+        out_.nExitBegin = tokens_[i].nBegin;
+        return j - i == 2 && tfExitAt(i);
+      }
+      out_.levels.back().push_back({tokens_[i].nBegin, tokens_[j - 1].nEnd});
+      i = j;
+    }
+  }
+
+  bool parseIf(std::size_t i) {
+    std::size_t t = i + 1;
+    while (t < tokens_.size() && !tfWord(t, "Then")) ++t;
+    if (t >= tokens_.size() || tfElseFrom(t + 1)) return false;
+    out_.ifs.push_back({tokens_[i].nBegin, tokens_[t].nEnd});
+    return parseList(t + 1);
+  }
+
+  const std::string& s_;
+  std::vector<Token> tokens_;
+  InLineExit& out_;
+};
+
+}  // namespace
+
+bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
+  parsed = InLineExit{};
+  std::vector<Token> tokens;
+  if (!pritfTokenize(sRawLine, tokens)) return false;
+  return Parser(sRawLine, std::move(tokens), parsed).parse();
+}
+
+}  // namespace rigproc

@@ -1,0 +1,32 @@
+#pragma once
+// Private to the procedure rigging: the shape of a source line whose code ends with an
+// exit statement, read from its raw text so that it can be cut into lines of its own.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace rigproc {
+
+// Byte positions [nBegin, nEnd) in the raw line.
+struct TextRange {
+  std::size_t nBegin = 0;
+  std::size_t nEnd = 0;
+};
+
+// [line number] [label:] {statement:} {If cond Then {statement:}} Exit ...
+// levels[0] holds the statements before the first single-line If (or before the exit);
+// levels[k] those inside the Then part of the k-th If, whose If...Then is ifs[k - 1].
+struct InLineExit {
+  bool tfLabel = false;
+  std::size_t nLabelEnd = 0;  // behind the label's colon
+  std::vector<std::vector<TextRange>> levels;
+  std::vector<TextRange> ifs;
+  std::size_t nExitBegin = 0;  // the exit statement and any comment behind it
+};
+
+// True when the raw line's code is a chain of statements and single-line Ifs (no Else)
+// that ends with Exit Sub, Exit Function or Exit Property.
+[[nodiscard]] bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed);
+
+}  // namespace rigproc

@@ -1,0 +1,316 @@
+// Fenced blocks in the current chunk: found, removed or unfenced, resolved, aligned to
+// the code around them and inserted.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Text.h"
+#include "procedure/RigProcedureState.h"
+#include "rigerr/ProcScope.h"
+#include "support/modTextUtil.h"
+
+namespace rigproc {
+namespace {
+
+// Keeps the lines whose flag is false, in both lists, in one pass; after an error the
+// chunk stays as it was.
+void priDropMarkedLines(const std::vector<bool>& drop) {
+  SeriesState& s = state();
+  LineList raw;
+  LineList logical;
+  for (int i = 1; i <= s.rawLines.ubound(); ++i) {
+    if (drop[static_cast<std::size_t>(i)]) continue;
+    raw.append(s.rawLines[i]);
+    logical.append(s.logicalLines[i]);
+  }
+  s.rawLines = std::move(raw);
+  s.logicalLines = std::move(logical);
+}
+
+// Without merge the whole block goes; with merge only its fences (and a skip-tag line
+// found alone). Each search starts where the lines behind the deleted ones would stand,
+// so the marks equal deleting block after block and searching again.
+void priRemoveBlocks(bool tfMerge) {
+  const int nCount = state().rawLines.ubound();
+  std::vector<bool> drop(static_cast<std::size_t>(nCount) + 1, false);
+  bool tfAny = false;
+  for (int nStart = 1;;) {
+    int nFirst = 0;
+    int nLast = 0;
+    priFindBlockEndPoints(nStart, nFirst, nLast);
+    if (nFirst <= 0 || nLast < nFirst) break;
+    tfAny = true;
+    if (tfMerge) {
+      drop[static_cast<std::size_t>(nFirst)] = true;
+      drop[static_cast<std::size_t>(nLast)] = true;
+      nStart = nFirst + 1;
+    } else {
+      std::fill(drop.begin() + nFirst, drop.begin() + nLast + 1, true);
+      nStart = nLast + 1;
+    }
+  }
+  if (tfAny) priDropMarkedLines(drop);
+}
+
+void priAppendLine(const std::string& sRaw, const std::string& sLogical) {
+  state().rawLines.append(sRaw);
+  state().logicalLines.append(sLogical);
+}
+
+void priDeleteLastLine() {
+  SeriesState& s = state();
+  const int nLast = s.rawLines.ubound();
+  if (nLast == 0) return;
+  s.rawLines.resize(nLast - 1);
+  s.logicalLines.resize(nLast - 1);
+}
+
+// One empty line at the end, no more and no less.
+void priTidyDeclarationsEnd() {
+  const LineList& raw = state().rawLines;
+  const int nLast = raw.ubound();
+  if (!tfIsBlank(raw[nLast])) {
+    priAppendLine({}, {});
+  } else if (nLast < 2) {
+    priDeleteLastLine();
+  } else if (tfIsBlank(raw[nLast - 1])) {
+    priDeleteLastLine();
+  }
+}
+
+// Each keyword in this order; %ProcID% never touches %ProcIDTrue%.
+void priReplaceKeywords(std::string& sLine) {
+  const SeriesState& s = state();
+  const ProcedureAttribs& a = s.attribs;
+  const std::pair<const char*, std::string> keywords[] = {
+      {"%ModID%", s.sModuleID},
+      {"%ProcID%", a.sProcID},
+      {"%ProcIDTrue%", a.sProcIDTrue},
+      {"%ProcType%", a.sProcType},
+      {"%ArgName%", a.sArgName},
+      {"%ArgOrd%", a.sArgOrd},
+      {"%ProcRVName%", a.sProcRVName},
+      {"%ProcRVOrd%", a.sProcRVOrd},
+      {"%Tab%", std::string(static_cast<std::size_t>(s.nTabWidth), ' ')},
+      {"%Blank%", std::string()},
+  };
+  for (const auto& [sKeyword, sValue] : keywords) {
+    sLine = text_sReplaceEx(sLine, sKeyword, sValue, false);
+  }
+}
+
+bool pritfIsLabel(const std::string& sLine) {
+  return !sLine.empty() && sLine.back() == ':';
+}
+
+std::string prisWithoutLeadingBlanks(const std::string& sLine) {
+  return std::string(platform::trimLeftBlanks(sLine));
+}
+
+// The frame line for sFramed: its indentation, an apostrophe and the pattern repeated,
+// cut to the framed line's length.
+std::string prisFrameLine(const std::string& sFramed, const std::string& sPattern) {
+  const std::string sRepeat = sPattern.empty() ? std::string(1, '=') : sPattern;
+  const std::size_t nLength = sFramed.size();
+  std::string sFrame(static_cast<std::size_t>(prinCountLeadingSpaces(sFramed)), ' ');
+  sFrame += '\'';
+  while (sFrame.size() < nLength) sFrame += sRepeat;
+  sFrame.resize(nLength);
+  return sFrame;
+}
+
+void priDrawFrames(LineList& block) {
+  for (int i = 1; i <= block.ubound(); ++i) {
+    if (!tfStartsWithNoCase(block[i], "%Frame%")) continue;
+    if (i == 1) {
+      block.set(1, {});
+      continue;
+    }
+    const std::string sFrame = prisFrameLine(block[i - 1], block[i].substr(7));
+    block.set(i, sFrame);
+    int nAt = i - 1;
+    list_InsertLines(block, nAt, 1);
+    block.set(nAt, sFrame);
+    ++i;  // on to the line behind the lower frame line
+  }
+}
+
+int prinBlockIndentation(int nAbove, int nBelow) {
+  const LineList& raw = state().rawLines;
+  int nIndent = 0;
+  for (int i = nAbove; i >= 1; --i) {
+    if (tfIsBlank(raw[i])) continue;
+    nIndent = prinCountLeadingSpaces(raw[i]);
+    break;
+  }
+  for (int i = nBelow; i <= raw.ubound(); ++i) {
+    if (tfIsBlank(raw[i])) continue;
+    nIndent = std::max<int>(nIndent, prinCountLeadingSpaces(raw[i]));
+    break;
+  }
+  return nIndent;
+}
+
+// Inserts the aligned block before line nAt (behind the last line when nAt is beyond it).
+void priInsertAligned(const LineList& aligned, int nAt) {
+  SeriesState& s = state();
+  int nStart = nAt;
+  list_InsertLines(s.rawLines, nStart, aligned.ubound());
+  nStart = nAt;
+  list_InsertLines(s.logicalLines, nStart, aligned.ubound());
+  for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, aligned[i]);
+}
+
+// Resolves the block and inserts it before line nAt, aligned to the lines around it.
+void priInsertBlockAt(LineList block, int nAt) {
+  priResolveBlockKeywords(block);
+  if (block.empty()) return;
+  const int nIndent = prinBlockIndentation(nAt - 1, nAt);
+  LineList aligned;
+  priAlignBlock(block, aligned, nIndent);
+  priInsertAligned(aligned, nAt);
+}
+
+// VB keeps a member's attribute lines directly behind its declaration; the begin block
+// must not come between them.
+int prinBeginBlockPosition() {
+  const LineList& logical = state().logicalLines;
+  int nAt = 2;
+  while (nAt <= logical.ubound() && tfStartsWithNoCase(logical[nAt], "Attribute ")) ++nAt;
+  return nAt;
+}
+
+// Puts the exit block before every exit statement, building the chunk anew in one pass
+// (after an error the chunk stays as it was).
+void priInsertExitBlocks(LineList exitBlock) {
+  SeriesState& s = state();
+  bool tfResolved = false;
+  LineList raw;
+  LineList logical;
+  int nIndentAbove = 0;
+  for (int i = 1; i <= s.rawLines.ubound(); ++i) {
+    if (procedure_tfFoundExitOfProcedure(s.logicalLines[i])) {
+      if (!tfResolved) priResolveBlockKeywords(exitBlock);
+      tfResolved = true;
+      LineList aligned;
+      priAlignBlock(exitBlock, aligned,
+                    std::max<int>(nIndentAbove, prinCountLeadingSpaces(s.rawLines[i])));
+      for (const std::string& sLine : aligned) {
+        raw.append(sLine);
+        logical.append({});
+        if (!tfIsBlank(sLine)) nIndentAbove = prinCountLeadingSpaces(sLine);
+      }
+    }
+    if (!tfIsBlank(s.rawLines[i])) nIndentAbove = prinCountLeadingSpaces(s.rawLines[i]);
+    raw.append(s.rawLines[i]);
+    logical.append(s.logicalLines[i]);
+  }
+  s.rawLines = std::move(raw);
+  s.logicalLines = std::move(logical);
+}
+
+}  // namespace
+
+void priFindBlockEndPoints(int nStart, int& nFirst, int& nLast) {
+  nFirst = 0;
+  nLast = 0;
+  rigerr::guard(kModule, "priFindBlockEndPoints", [&] {
+    if (nStart <= 0) return;
+    const SeriesState& s = state();
+    int nBegin = 0;
+    for (int i = nStart; i <= s.logicalLines.ubound(); ++i) {
+      const std::string& sLine = s.logicalLines[i];
+      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+        nBegin = i;
+      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+        if (nBegin == 0) continue;
+        nFirst = nBegin;
+        nLast = i;
+        return;
+      } else if (nBegin == 0 && tfHoldsTag(sLine, s.sSkipTag)) {
+        nFirst = i;
+        nLast = i;
+        return;
+      }
+    }
+  });
+}
+
+void priRemoveBlocks_Procedure(bool tfMerge) {
+  rigerr::guard(kModule, "priRemoveBlocks_Procedure", [&] { priRemoveBlocks(tfMerge); });
+}
+
+void priRemoveBlocks_Declarations(bool tfMerge) {
+  rigerr::guard(kModule, "priRemoveBlocks_Declarations", [&] {
+    priRemoveBlocks(tfMerge);
+    priTidyDeclarationsEnd();
+  });
+}
+
+void priResolveBlockKeywords(LineList& block) {
+  rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
+    for (std::string& sLine : block) {
+      priReplaceKeywords(sLine);
+      if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
+    }
+    priDrawFrames(block);
+    if (block.empty()) return;
+    int nAt = 1;
+    list_InsertLines(block, nAt, 1);
+    block.set(1, "'" + state().sBlockBeginTag);
+    block.append("'" + state().sBlockEndTag);
+  });
+}
+
+void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
+  aligned.clear();
+  rigerr::guard(kModule, "priAlignBlock", [&] {
+    const std::string sIndent(static_cast<std::size_t>(nIndentation), ' ');
+    for (const std::string& sLine : block) {
+      if (sLine.empty() || pritfIsLabel(sLine)) {
+        aligned.append(sLine);
+      } else {
+        aligned.append(sIndent + sLine);
+      }
+    }
+    // A comment next to a label, fence lines included, moves to the left margin with it.
+    for (int i = 1; i <= aligned.ubound(); ++i) {
+      if (!pritfIsLabel(aligned[i])) continue;
+      for (const int j : {i - 1, i + 1}) {
+        if (j < 1 || j > aligned.ubound()) continue;
+        const std::string sBare = prisWithoutLeadingBlanks(aligned[j]);
+        if (!sBare.empty() && sBare.front() == '\'') aligned.set(j, sBare);
+      }
+    }
+  });
+}
+
+void priInsertBlocks_Declarations(LineList block) {
+  rigerr::guard(kModule, "priInsertBlocks_Declarations", [&] {
+    priInsertBlockAt(std::move(block), state().rawLines.ubound() + 1);
+    if (!tfIsBlank(state().rawLines[state().rawLines.ubound()])) priAppendLine({}, {});
+  });
+}
+
+void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock) {
+  rigerr::guard(kModule, "priInsertBlocks_Procedure", [&] {
+    SeriesState& s = state();
+    if (s.rawLines.empty()) return;
+    ProcedureAttribs attribs;
+    priGetProcedureAttribs(s.logicalLines[1], attribs);
+    if (!attribs.sProcID.empty()) {
+      s.attribs = attribs;
+      priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
+    }
+    const int nLast = s.logicalLines.ubound();
+    if (procedure_tfFoundEndOfProcedure(s.logicalLines[nLast])) {
+      priInsertBlockAt(std::move(endBlock), nLast);
+    }
+    priReCodeInLineExitStatements();
+    priInsertExitBlocks(std::move(exitBlock));
+  });
+}
+
+}  // namespace rigproc

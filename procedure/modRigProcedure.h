@@ -1,0 +1,52 @@
+#pragma once
+// Procedure rigging: takes one chunk of a source module at a time (the Declarations
+// section, one procedure, or the lines between two procedures), inserts, removes or
+// merges the rig template's fenced blocks in it, and hands the changed lines back.
+//
+// A chunk travels as two parallel Line lists: raw lines (statements exactly as they are
+// written back, continued statements with their line ends inside) and logical lines
+// (the same statements without noise and comment, on which all recognition works).
+
+#include <cstdint>
+#include <string>
+
+#include "support/LineList.h"
+
+// The facts parsed from a procedure's declaration line; the values of the block
+// keywords %ProcID% to %ProcRVOrd%. Empty procedure ID: the line declares no procedure.
+struct ProcedureAttribs {
+  std::string sProcID;
+  std::string sProcIDTrue;
+  std::string sProcType;
+  std::string sArgName;
+  std::string sArgOrd;
+  std::string sProcRVName;
+  std::string sProcRVOrd;
+  friend bool operator==(const ProcedureAttribs&, const ProcedureAttribs&) = default;
+};
+
+// Starts a source module: takes tab width, tags and triggers from the loaded template.
+// sModuleID is the module's file name without directory, upper-cased.
+void procedure_BeginNewSeries(const std::string& sModuleID);
+// Makes copies of the two lists the current chunk (same number of lines in both).
+void procedure_LoadProcedureLines(const LineList& rawLines, const LineList& logicalLines);
+// Hands back the current chunk's raw lines as rigged.
+void procedure_ReturnProcedureLines(LineList& rawLines);
+// Rigs the current chunk: 1 Apply, 2 Remove, 3 Merge; any other mode changes nothing.
+void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
+
+// Boundary tests on logical lines.
+[[nodiscard]] bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine);
+[[nodiscard]] bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine);
+[[nodiscard]] bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine);
+
+// Drops leading blanks, control characters and line-number digits, and trailing blanks
+// and control characters. A text of blanks only comes back unchanged.
+[[nodiscard]] std::string procedure_sTrimNoise(const std::string& sText);
+// Drops an apostrophe comment (outside string literals). A whole-line comment becomes
+// empty unless it is a control-tag line of the current template.
+[[nodiscard]] std::string procedure_sTrimComments(const std::string& sText);
+
+// For tests: the declaration parse and the indentation measure of the current series.
+[[nodiscard]] ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine);
+[[nodiscard]] std::int16_t procedure_nCountLeadingSpacesForTesting(const std::string& sText);

@@ -1,0 +1,83 @@
+// The declaration parse: identifiers, type and the four generated expressions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "procedure/modRigProcedure.h"
+
+namespace {
+
+struct Case {
+  std::string line;
+  ProcedureAttribs expected;
+};
+
+const std::string kEmpty = "\"\"";
+
+TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
+  const std::vector<Case> cases = {
+      {"Private Sub cmdOK_Click()",
+       {"cmdOK_Click", "cmdOK_Click", "Sub", kEmpty, kEmpty, kEmpty, kEmpty}},
+      {"Public Function GetName(ByVal nID As Long, Optional vDefault) As String",
+       {"GetName", "GetName", "Function", R"("nID=" & CStr(nID) & ", vDefault=!")",
+        R"("1=" & CStr(nID) & ", 2=!")", R"("GetName=" & CStr(GetName))",
+        R"("F=" & CStr(GetName))"}},
+      {"Property Get Value() As Integer",
+       {"Value_Get", "Value", "Property", kEmpty, kEmpty, R"("Value=" & CStr(Value))",
+        R"("F=" & CStr(Value))"}},
+      {"Property Let Value(ByVal vNew As Variant)",
+       {"Value_Let", "Value", "Property", R"("vNew=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Public Property Set Owner(ByVal objOwner As Object)",
+       {"Owner_Set", "Owner", "Property", R"("objOwner=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Function Total%(a%, b() As Integer)",
+       {"Total", "Total", "Function", R"("a%=" & CStr(a%) & ", b()=!")",
+        R"("1=" & CStr(a%) & ", 2=!")", R"("Total=" & CStr(Total))", R"("F=" & CStr(Total))"}},
+      {"Sub Show(Optional ByVal n As Integer = 5)",
+       {"Show", "Show", "Sub", R"("n=" & IIf(IsMissing(n), "?", CStr(n)))",
+        R"("1=" & IIf(IsMissing(n), "?", CStr(n)))", kEmpty, kEmpty}},
+      {"Function Make() As Form",
+       {"Make", "Make", "Function", kEmpty, kEmpty, R"("Make=!")", R"("F=!")"}},
+      // No As clause: the return value is a Variant; "=" names the optional argument.
+      {"Function Pick(Optional v = 3, ParamArray rest())",
+       {"Pick", "Pick", "Function", R"("v=!" & ", rest()=!")", R"("1=!" & ", 2=!")", R"("Pick=!")",
+        R"("F=!")"}},
+      // A comma inside a default string separates nothing.
+      {"Sub Join(Optional ByVal sSep As String = \", \", n&)",
+       {"Join", "Join", "Sub",
+        R"("sSep=" & IIf(IsMissing(sSep), "?", CStr(sSep)) & ", n&=" & CStr(n&))",
+        R"("1=" & IIf(IsMissing(sSep), "?", CStr(sSep)) & ", 2=" & CStr(n&))", kEmpty, kEmpty}},
+      // Words before the keyword play no part; the keyword may start the line.
+      {"Private Static Function Total%(ByVal a As Integer) As Integer",
+       {"Total", "Total", "Function", R"("a=" & CStr(a))", R"("1=" & CStr(a))",
+        R"("Total=" & CStr(Total))", R"("F=" & CStr(Total))"}},
+      {"Sub Main()", {"Main", "Main", "Sub", kEmpty, kEmpty, kEmpty, kEmpty}},
+      {"Friend Sub Tidy(x As MyType, d As Date)",
+       {"Tidy", "Tidy", "Sub", R"("x=!" & ", d=" & CStr(d))", R"("1=!" & ", 2=" & CStr(d))", kEmpty,
+        kEmpty}},
+      // No procedure: all seven outputs stay empty.
+      {"End Sub", {}},
+      {"(x) = 1", {}},
+      {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", {}},
+      {"Call DoSub(1)", {}},
+      {"x = Sub (1)", {}},
+      // Keywords inside a string literal declare nothing.
+      {"MsgBox \"Call the Sub Main(x) first\"", {}},
+      {"Attribute Run.VB_Description = \"Runs the Sub Main (once)\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ProcedureAttribs actual = procedure_GetProcedureAttribsForTesting(c.line);
+    EXPECT_EQ(actual.sProcID, c.expected.sProcID);
+    EXPECT_EQ(actual.sProcIDTrue, c.expected.sProcIDTrue);
+    EXPECT_EQ(actual.sProcType, c.expected.sProcType);
+    EXPECT_EQ(actual.sArgName, c.expected.sArgName);
+    EXPECT_EQ(actual.sArgOrd, c.expected.sArgOrd);
+    EXPECT_EQ(actual.sProcRVName, c.expected.sProcRVName);
+    EXPECT_EQ(actual.sProcRVOrd, c.expected.sProcRVOrd);
+    EXPECT_EQ(procedure_tfFoundBegOfProcedure(c.line), !c.expected.sProcID.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Re-coding of exits that share their line: the forms the rigging rewrites, the forms it
+// leaves, and the notes it writes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "procedure/ProcedureTestSupport.h"
+
+namespace {
+
+using proctest::crlf;
+using proctest::Lines;
+
+const std::string kIfNote = "*                 Recoded in-line If: ";
+const std::string kMultiNote = "*                 Recoded multi-statement line: ";
+
+struct Case {
+  std::string line;
+  Lines expected;  // empty: the line stays as it is
+  std::string note;
+};
+
+class ProcedureRecode : public proctest::RigFixture {
+ protected:
+  // Applies a template without blocks, so only the re-coding changes the procedure.
+  void expectRecoded(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line);
+      startLog();
+      const Lines rigged = rigChunk({"Sub Foo()", c.line, "End Sub"}, kRigModeApply);
+      const Lines body(rigged.begin() + 1, rigged.end() - 1);
+      EXPECT_EQ(body, c.expected.empty() ? Lines{c.line} : c.expected);
+      const Lines log = logLines();
+      ASSERT_EQ(log.size(), c.note.empty() ? 2u : 3u);
+      if (!c.note.empty()) {
+        EXPECT_EQ(log[1], c.note + c.line);
+      }
+    }
+  }
+};
+
+TEST_F(ProcedureRecode, SingleLineIfsAndMultiStatementLinesAreSplit) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  expectRecoded({
+      {"    If bDone Then Exit Sub",
+       {"    If bDone Then", "        Exit Sub", "    End If"},
+       kIfNote},
+      {"    If nCode <> 0 Then Exit Function ' failed",
+       {"    If nCode <> 0 Then", "        Exit Function ' failed", "    End If"},
+       kIfNote},
+      {"  If ExitFlag Then exit property",
+       {"  If ExitFlag Then", "      exit property", "  End If"},
+       kIfNote},
+      {"    nResult = 0: Exit Function", {"    nResult = 0", "    Exit Function"}, kMultiNote},
+      {"Case 3: Exit Sub", {"Case 3", "Exit Sub"}, kMultiNote},
+      {"  Else: Exit Sub", {"  Else", "  Exit Sub"}, kMultiNote},
+      {"  x = 1 : Exit Sub", {"  x = 1 ", "  Exit Sub"}, kMultiNote},
+      {"  s = \"a: b\": Exit Sub", {"  s = \"a: b\"", "  Exit Sub"}, kMultiNote},
+      {"\tIf a Then Exit Sub", {"\tIf a Then", "        Exit Sub", "    End If"}, kIfNote},
+      {"100 If a Then Exit Sub", {"100 If a Then", "    Exit Sub", "End If"}, kIfNote},
+      {"Cleanup: If a Then Exit Sub", {"Cleanup: If a Then", "    Exit Sub", "End If"}, kIfNote},
+  });
+}
+
+TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  expectRecoded({
+      {"Cleanup: Exit Sub", {"Cleanup:", "Exit Sub"}, kMultiNote},
+      {"  Done:   Exit Sub ' bye", {"  Done:", "  Exit Sub ' bye"}, kMultiNote},
+      {"    If bErr Then nCode = 1: Exit Sub",
+       {"    If bErr Then", "        nCode = 1", "        Exit Sub", "    End If"},
+       kIfNote},
+      {"If a Then If b Then Exit Sub",
+       {"If a Then", "    If b Then", "        Exit Sub", "    End If", "End If"},
+       kIfNote},
+      {"  If a Then x = \"p:q\": Call F(n:=1): If b Then y = 2: Exit Function",
+       {"  If a Then", "      x = \"p:q\"", "      Call F(n:=1)", "      If b Then",
+        "          y = 2", "          Exit Function", "      End If", "  End If"},
+       kIfNote},
+      {"  If a Then: Exit Sub", {"  If a Then", "      Exit Sub", "  End If"}, kIfNote},
+      // A block If must open its line: statements before it go onto a line of their own.
+      {"  n = n + 1: If n > 9 Then Exit Sub",
+       {"  n = n + 1", "  If n > 9 Then", "      Exit Sub", "  End If"},
+       kIfNote},
+      {"  Case 2: If d = #1/2/1999 10:30:00 AM# Then Exit Sub",
+       {"  Case 2", "  If d = #1/2/1999 10:30:00 AM# Then", "      Exit Sub", "  End If"},
+       kIfNote},
+  });
+}
+
+TEST_F(ProcedureRecode, OtherFormsStayAsTheyAre) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  expectRecoded({
+      {"    If a Then b Else Exit Sub", {}, ""},
+      {"    If a Then Exit Sub Else b", {}, ""},
+      {"    Exit Sub: x = 1", {}, ""},
+      {"    Exit Property", {}, ""},
+      {"    If a Then b Else c: Exit Sub", {}, ""},  // the exit lies in the Else part
+      {"    Else If b Then Exit Sub", {}, ""},
+      {"    x = \"If a Then Exit Sub\"", {}, ""},
+      {"    If a Then Exit Sub: x = 1", {}, ""},
+      {"    Debug.Print \"Exit Sub\"", {}, ""},
+      {"    If a Then Exit Sub ' or Exit Function",
+       {"    If a Then", "        Exit Sub ' or Exit Function", "    End If"},
+       kIfNote},
+  });
+}
+
+TEST_F(ProcedureRecode, ContinuedLinesKeepTheirContinuationsOrLoseADanglingOne) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 2"}));
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"  If a And _\r\n     b Then Exit Sub",
+       {"  If a And _\r\n     b Then", "    Exit Sub", "  End If"}},
+      {"  If a Then _\r\n    Exit Sub", {"  If a Then", "    Exit Sub", "  End If"}},
+      {"  x = 1: _\r\n  Exit Sub", {"  x = 1", "  Exit Sub"}},
+  };
+  for (const auto& [raw, expected] : cases) {
+    SCOPED_TRACE(raw);
+    // The logical line as the module reader builds it for the continued statement.
+    std::string logical = raw;
+    const std::size_t joint = logical.find(" _\r\n");
+    logical = logical.substr(0, joint) + " " + procedure_sTrimNoise(logical.substr(joint + 4));
+    logical = procedure_sTrimNoise(logical);
+    LineList rawList = LineList::fromVector({"Sub Foo()", raw, "End Sub"});
+    LineList logicalList = LineList::fromVector({"Sub Foo()", logical, "End Sub"});
+    procedure_LoadProcedureLines(rawList, logicalList);
+    procedure_Rig(kRigModeApply, false);
+    LineList out;
+    procedure_ReturnProcedureLines(out);
+    const Lines body(out.begin() + 1, out.end() - 1);
+    EXPECT_EQ(body, expected);
+  }
+}
+
+TEST_F(ProcedureRecode, ReCodedExitsGetTheirExitBlocks) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4", "[ProcExit_Block]", "Pop"}));
+  EXPECT_EQ(rigChunk({"Sub Foo()", "  If a Then x = 1: Exit Sub", "  If b Then Exit Sub Else y",
+                      "End Sub"},
+                     kRigModeApply),
+            (Lines{"Sub Foo()", "  If a Then", "      x = 1", "      '+++ Zinth Begin +++",
+                   "      Pop", "      '+++ Zinth End +++", "      Exit Sub", "  End If",
+                   "  If b Then Exit Sub Else y", "End Sub"}));
+}
+
+}  // namespace

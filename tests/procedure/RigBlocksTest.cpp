@@ -1,0 +1,200 @@
+// Blocks: keyword resolution and frames, alignment, insertion points, and how unpaired
+// fences are found, removed and merged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "procedure/ProcedureTestSupport.h"
+
+namespace {
+
+using proctest::crlf;
+using proctest::Lines;
+
+const std::string kBegin = "'+++ Zinth Begin +++";
+const std::string kEnd = "'+++ Zinth End +++";
+
+class ProcedureBlocks : public proctest::RigFixture {
+ protected:
+  // The begin block of an unindented procedure Foo, without its fences.
+  Lines beginBlockOf(const Lines& templateLines, const std::string& decl = "Sub Foo()") {
+    std::string text = "[ProcBegin_Block]\r\n";
+    for (const std::string& line : templateLines) text += line + "\r\n";
+    loadTemplate("[Settings]\r\nExpandTabSpaces = 4\r\n" + text);
+    Lines rigged = rigChunk({decl, "End Sub"}, kRigModeApply);
+    EXPECT_GE(rigged.size(), 4u);
+    EXPECT_EQ(rigged[1], kBegin);
+    EXPECT_EQ(rigged[rigged.size() - 2], kEnd);
+    return {rigged.begin() + 2, rigged.end() - 2};
+  }
+};
+
+TEST_F(ProcedureBlocks, KeywordsResolveInAnyCaseAndLabelsGoToTheLeftMargin) {
+  struct Case {
+    Lines block;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {{"%TAB%%tab%x = 1"}, {"        x = 1"}},
+      {{"a%Blank%", "%Blank%"}, {"a", ""}},
+      {{"%Tab%ErrTrap_%ProcIDTrue%:"}, {"ErrTrap_Foo:"}},
+      {{"%ProcType% %ProcID%(%ArgName%|%ArgOrd%|%ProcRVName%|%ProcRVOrd%)"},
+       {R"(Sub Foo(""|""|""|""))"}},
+      {{"%Frame%", "x"}, {"", "x"}},
+      {{"%Tab%' Procedure %ProcID%", "%Frame%-"},
+       {"    '--------------", "    ' Procedure Foo", "    '--------------"}},
+      {{"' ab", "%frame%"}, {"'===", "' ab", "'==="}},
+      {{"' Procedure", "%Frame%-=+"}, {"'-=+-=+-=+-", "' Procedure", "'-=+-=+-=+-"}},
+      {{"x", "%Frame%", "%Frame%-"}, {"'", "x", "'", "'", "'"}},
+      {{"%Procid%%ProcIDTrue%%procidtrue%"}, {"FooFooFoo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block.front());
+    EXPECT_EQ(beginBlockOf(c.block), c.expected);
+  }
+}
+
+TEST_F(ProcedureBlocks, PropertyKeywordsAndModuleNameFillTheBlock) {
+  EXPECT_EQ(beginBlockOf({"%ModID%:%ProcID%:%ProcIDTrue%:%ProcType%:%ProcRVName%x"},
+                         "Property Get Name() As String"),
+            (Lines{R"(UTIL.BAS:Name_Get:Name:Property:"Name=" & CStr(Name)x)"}));
+}
+
+TEST_F(ProcedureBlocks, AllEmptyLinesStillGetFencesAndAnEmptySectionGetsNone) {
+  EXPECT_EQ(beginBlockOf({"%Blank%", "%Blank%"}), (Lines{"", ""}));
+  loadTemplate(crlf({"[ProcEnd_Block]", "E"}));
+  EXPECT_EQ(rigChunk({"Sub Foo()", "End Sub"}, kRigModeApply),
+            (Lines{"Sub Foo()", kBegin, "E", kEnd, "End Sub"}));
+}
+
+TEST_F(ProcedureBlocks, BlocksTakeTheIndentationOfTheCodeAroundThem) {
+  loadTemplate(crlf({"[ProcBegin_Block]", "B", "[ProcExit_Block]", "X", "[ProcEnd_Block]", "E"}));
+  // Empty body: the larger of the declaration's and the end line's indentation.
+  EXPECT_EQ(rigChunk({"  Sub Foo()", "    End Sub"}, kRigModeApply),
+            (Lines{"  Sub Foo()", "    " + kBegin, "    B", "    " + kEnd, "    " + kBegin, "    E",
+                   "    " + kEnd, "    End Sub"}));
+  // Blank lines are passed over; an exit block follows the deeper of its neighbours.
+  EXPECT_EQ(rigChunk({"Sub Foo()", "", "      x = 1", "", "   Exit Sub", "  y = 2", "", "End Sub"},
+                     kRigModeApply),
+            (Lines{"Sub Foo()", "      " + kBegin, "      B", "      " + kEnd, "", "      x = 1",
+                   "", "      " + kBegin, "      X", "      " + kEnd, "   Exit Sub", "  y = 2", "",
+                   "  " + kBegin, "  E", "  " + kEnd, "End Sub"}));
+}
+
+TEST_F(ProcedureBlocks, LabelsTakeTheCommentsAndFencesNextToThemToTheLeftMargin) {
+  loadTemplate(
+      crlf({"[ProcEnd_Block]", "Exit Sub", "' before", "Trap:", "' after", "x = 1", "Last:"}));
+  EXPECT_EQ(rigChunk({"Sub Foo()", "    y = 1", "End Sub"}, kRigModeApply),
+            (Lines{"Sub Foo()", "    y = 1", "    " + kBegin, "    Exit Sub", "' before",
+                   "Trap:", "' after", "    x = 1", "Last:", kEnd, "End Sub"}));
+}
+
+TEST_F(ProcedureBlocks, MemberAttributeLinesStayDirectlyBehindTheDeclaration) {
+  loadTemplate(crlf({"[ProcBegin_Block]", "B"}));
+  EXPECT_EQ(rigChunk({"Public Property Get Value() As Variant", "Attribute Value.VB_UserMemId = 0",
+                      "ATTRIBUTE Value.VB_MemberFlags = \"200\"", "  Value = 1", "End Property"},
+                     kRigModeApply),
+            (Lines{"Public Property Get Value() As Variant", "Attribute Value.VB_UserMemId = 0",
+                   "ATTRIBUTE Value.VB_MemberFlags = \"200\"", "  " + kBegin, "  B", "  " + kEnd,
+                   "  Value = 1", "End Property"}));
+  // Only lines directly behind the declaration count.
+  EXPECT_EQ(rigChunk({"Sub Foo()", "x = 1", "Attribute x", "End Sub"}, kRigModeApply),
+            (Lines{"Sub Foo()", kBegin, "B", kEnd, "x = 1", "Attribute x", "End Sub"}));
+}
+
+TEST_F(ProcedureBlocks, AProcedureWithoutEndLineGetsNoEndBlock) {
+  loadTemplate(crlf({"[ProcBegin_Block]", "B", "[ProcExit_Block]", "X", "[ProcEnd_Block]", "E"}));
+  EXPECT_EQ(rigChunk({"Function F() As Long", "Exit Function"}, kRigModeApply),
+            (Lines{"Function F() As Long", kBegin, "B", kEnd, kBegin, "X", kEnd, "Exit Function"}));
+}
+
+TEST_F(ProcedureBlocks, TheExitBlockIsResolvedOnceAndGoesBeforeEveryExit) {
+  loadTemplate(crlf({"[ProcExit_Block]", "Pop %ProcRVOrd%"}));
+  EXPECT_EQ(
+      rigChunk({"Function F%()", "Exit Function", "exit function", "End Function"}, kRigModeApply),
+      (Lines{"Function F%()", kBegin, R"(Pop "F=" & CStr(F))", kEnd, "Exit Function", kBegin,
+             R"(Pop "F=" & CStr(F))", kEnd, "exit function", "End Function"}));
+}
+
+TEST_F(ProcedureBlocks, UnpairedFencesAreFoundAsTheRulesSay) {
+  loadTemplate("");
+  struct Case {
+    const char* what;
+    Lines chunk;
+    Lines removed;
+    Lines merged;
+  };
+  const std::vector<Case> cases = {
+      {"two openings, one closing",
+       {"Sub A()", kBegin, "a", kBegin, "b", kEnd, "End Sub"},
+       {"Sub A()", kBegin, "a", "End Sub"},
+       {"Sub A()", kBegin, "a", "b", "End Sub"}},
+      {"closing above any opening",
+       {"Sub A()", kEnd, "a", kBegin, "b", kEnd, "End Sub"},
+       {"Sub A()", kEnd, "a", "End Sub"},
+       {"Sub A()", kEnd, "a", "b", "End Sub"}},
+      {"opening never closed",
+       {"Sub A()", kBegin, "a", "End Sub"},
+       {"Sub A()", kBegin, "a", "End Sub"},
+       {"Sub A()", kBegin, "a", "End Sub"}},
+      {"fence lines indented and in other case",
+       {"Sub A()", "   '+++ zinth begin +++ old", "a", " '+++ ZINTH END +++", "End Sub"},
+       {"Sub A()", "End Sub"},
+       {"Sub A()", "a", "End Sub"}},
+      {"a closing fence after a removed block",
+       {"Sub A()", kBegin, kEnd, kEnd, "End Sub"},
+       {"Sub A()", kEnd, "End Sub"},
+       {"Sub A()", kEnd, "End Sub"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rigChunk(c.chunk, kRigModeRemove), c.removed);
+    EXPECT_EQ(rigChunk(c.chunk, kRigModeMerge), c.merged);
+  }
+}
+
+TEST_F(ProcedureBlocks, MergeDeletesSkipTagsOutsideAndInsideBlocks) {
+  loadTemplate("");
+  const std::string skip = "'+++ Zinth Skip +++";
+  EXPECT_EQ(rigChunk({"Sub A()", skip, kBegin, "a", skip, kEnd, "End Sub"}, kRigModeMerge),
+            (Lines{"Sub A()", "a", "End Sub"}));
+  // Remove leaves a chunk with a skip tag alone, blocks and all.
+  const Lines tagged = {"Sub A()", kBegin, "a", skip, kEnd, "End Sub"};
+  EXPECT_EQ(rigChunk(tagged, kRigModeRemove), tagged);
+}
+
+TEST_F(ProcedureBlocks, TheDeclarationsChunkEndsWithExactlyOneEmptyLine) {
+  loadTemplate("");
+  struct Case {
+    Lines chunk;
+    Lines removed;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{""}, {}},
+      {{"   "}, {}},
+      {{"Option Explicit"}, {"Option Explicit", ""}},
+      {{"Option Explicit", ""}, {"Option Explicit", ""}},
+      {{"Option Explicit", "", ""}, {"Option Explicit", ""}},
+      {{"Option Explicit", "", "", ""}, {"Option Explicit", "", ""}},  // one change at most
+      {{"Option Explicit", kBegin, "Dim x", kEnd, ""}, {"Option Explicit", ""}},
+      {{"Option Explicit", "", kBegin, "Dim x", kEnd, ""}, {"Option Explicit", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.chunk));
+    EXPECT_EQ(rigChunk(c.chunk, kRigModeRemove, true), c.removed);
+  }
+}
+
+TEST_F(ProcedureBlocks, AnEmptyDeclarationsChunkGetsTheBlockAndOneEmptyLine) {
+  loadTemplate(crlf({"[Declarations_Block]", "Dim mx"}));
+  EXPECT_EQ(rigChunk({}, kRigModeApply, true), (Lines{kBegin, "Dim mx", kEnd, ""}));
+  EXPECT_EQ(rigChunk({"  Dim a", "", "' about Foo"}, kRigModeApply, true),
+            (Lines{"  Dim a", "", "' about Foo", "", kBegin, "Dim mx", kEnd, ""}));
+  EXPECT_EQ(rigChunk({"  Dim a", ""}, kRigModeApply, true),
+            (Lines{"  Dim a", "", "  " + kBegin, "  Dim mx", "  " + kEnd, ""}));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Rigging one chunk: naming it in the log, skip tag and skip triggers, alternate blocks,
+// the module's name, and the modes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "procedure/ProcedureTestSupport.h"
+
+namespace {
+
+using proctest::crlf;
+using proctest::Lines;
+
+const std::string kNote = "*                 ";  // a Note line with the rigging's own blanks
+const std::string kInfo = "                ";    // an Info line with eight blanks of its own
+const std::string kSkipping = kNote + "Skipping to next procedure...";
+
+// Begin block "B", exit block "X", end block "E", alternates "AB", "AX", "AE".
+const std::string kBlocks =
+    crlf({"[ProcBegin_Block]", "B", "[ProcExit_Block]", "X", "[ProcEnd_Block]", "E",
+          "[ProcBegin_AltBlock]", "AB", "[ProcExit_AltBlock]", "AX", "[ProcEnd_AltBlock]", "AE"});
+
+const Lines kFoo = {"Sub Foo()", "    DoEvents", "End Sub"};
+
+class ProcedureRig : public proctest::RigFixture {
+ protected:
+  [[nodiscard]] bool rigged(const Lines& lines) const {
+    for (const std::string& line : lines) {
+      if (line.find("'+++ Zinth Begin +++") != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ProcedureRig, SkipTagLeavesApplyAndRemoveAloneAndMergeDeletesIt) {
+  loadTemplate(kBlocks);
+  const Lines chunk = {"Sub Foo()",          "'+++ Zinth Begin +++",          "B",
+                       "'+++ Zinth End +++", "  '+++ Zinth SKIP +++ for now", "End Sub"};
+  EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+  EXPECT_EQ(rigChunk(chunk, kRigModeRemove), chunk);
+  EXPECT_EQ(logLines(), (Lines{kInfo + "Begin Procedure: Foo",
+                               kNote + "Found skip tag:   '+++ Zinth SKIP +++ for now", kSkipping,
+                               kInfo + "End Procedure", kInfo + "Begin Procedure: Foo",
+                               kNote + "Found skip tag:   '+++ Zinth SKIP +++ for now", kSkipping,
+                               kInfo + "End Procedure"}));
+  EXPECT_EQ(rigChunk(chunk, kRigModeMerge), (Lines{"Sub Foo()", "B", "End Sub"}));
+}
+
+TEST_F(ProcedureRig, SkipTagAndSkipTriggerBothReportAndSkipOnce) {
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "String = doevents"}));
+  const Lines chunk = {"Sub Foo()", "    DoEvents ' yield", "'+++ Zinth Skip +++", "End Sub"};
+  EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+  EXPECT_EQ(
+      logLines(),
+      (Lines{kInfo + "Begin Procedure: Foo", kNote + "Found skip tag: '+++ Zinth Skip +++",
+             kSkipping, kNote + "Skip triggered: \"doevents\" found in \"    DoEvents ' yield\"",
+             kSkipping, kInfo + "End Procedure"}));
+}
+
+TEST_F(ProcedureRig, SkipTriggersMatchCodeAsSubstringOrWholeLinePattern) {
+  struct Case {
+    std::string trigger;
+    Lines chunk;
+    bool skipped;
+  };
+  const std::vector<Case> cases = {
+      {"DoEvents", kFoo, true},
+      {"DoEvents", {"Sub Foo()", "    x = 1 ' DoEvents", "End Sub"}, false},  // comment only
+      {"*Property Get *", {"Public Property Get Name() As String", "End Property"}, true},
+      {"Property Get", {"Public Property Get Name() As String", "End Property"}, true},
+      {"Property Get", {"Public Property Let Name(s As String)", "End Property"}, false},
+      {"Sub Foo#()", {"Sub Foo1()", "End Sub"}, true},
+      {"[!S]ub*", {"Sub Foo()", "End Sub"}, false},
+      {"x = [a-c]", {"Sub Foo()", "x = B", "End Sub"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    loadTemplate(kBlocks + crlf({"[SkipTriggers]", "String = " + c.trigger}));
+    EXPECT_EQ(rigged(rigChunk(c.chunk, kRigModeApply)), !c.skipped);
+  }
+}
+
+TEST_F(ProcedureRig, LineCountSkipsShortProceduresButNeverAnEmptyChunk) {
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "LineCountLessThan = 5"}));
+  EXPECT_FALSE(rigged(rigChunk({"Sub A()", "  x = 1", "", "' note", "End Sub"}, kRigModeApply)));
+  EXPECT_EQ(logLines()[1], kNote + "Skip triggered: line count < 5");
+  EXPECT_TRUE(rigged(rigChunk({"Sub A()", "x = 1", "x = 2", "x = 3", "End Sub"}, kRigModeApply)));
+  // A line of blanks only counts; an empty chunk is never counted out.
+  EXPECT_TRUE(rigged(rigChunk({"Sub A()", "x = 1", "x = 2", "   ", "End Sub"}, kRigModeApply)));
+  startLog();
+  EXPECT_EQ(rigChunk({}, kRigModeApply), Lines{});
+  EXPECT_EQ(logText(), "");
+}
+
+TEST_F(ProcedureRig, AlternateBlocksReplaceTheNormalOnesWhenTriggered) {
+  loadTemplate(kBlocks + crlf({"[AltBlockTriggers]", "String = Friend *"}));
+  EXPECT_EQ(rigChunk({"Friend Sub Foo()", "  Exit Sub", "End Sub"}, kRigModeApply),
+            (Lines{"Friend Sub Foo()", "  '+++ Zinth Begin +++", "  AB", "  '+++ Zinth End +++",
+                   "  '+++ Zinth Begin +++", "  AX", "  '+++ Zinth End +++", "  Exit Sub",
+                   "  '+++ Zinth Begin +++", "  AE", "  '+++ Zinth End +++", "End Sub"}));
+  EXPECT_EQ(logLines()[1],
+            kNote + "Alt blocks triggered: \"Friend *\" found in \"Friend Sub Foo()\"");
+}
+
+TEST_F(ProcedureRig, AlternateTriggersLookAtTheChunkWithoutItsOldBlocks) {
+  loadTemplate(crlf({"[ProcBegin_Block]", "Stamp", "[ProcBegin_AltBlock]", "Alt",
+                     "[AltBlockTriggers]", "String = Stamp", "LineCountLessThan = 3"}));
+  // The old block's "Stamp" and its lines do not count: the chunk has two lines left.
+  EXPECT_EQ(rigChunk({"Sub A()", "'+++ Zinth Begin +++", "Stamp", "'+++ Zinth End +++", "End Sub"},
+                     kRigModeApply),
+            (Lines{"Sub A()", "'+++ Zinth Begin +++", "Alt", "'+++ Zinth End +++", "End Sub"}));
+  EXPECT_EQ(logLines()[1], kNote + "Alt blocks triggered: line count < 3");
+}
+
+TEST_F(ProcedureRig, ModuleNameComesFromTheDeclarationsInApplyOnly) {
+  const std::string blocks =
+      crlf({"[Declarations_Block]", "' %ModID%", "[ProcBegin_Block]", "' %ModID%.%procid%"});
+  loadTemplate(blocks, "FRMMAIN.FRM");
+  const Lines declarations = {"Attribute VB_Name = \"frmMain\"", "Option Explicit", ""};
+  EXPECT_EQ(rigChunk(declarations, kRigModeApply, true)[4], "' frmMain");
+  EXPECT_EQ(rigChunk({"Sub Foo()", "End Sub"}, kRigModeApply)[2], "' frmMain.Foo");
+
+  procedure_BeginNewSeries("UTIL.BAS");  // no name attribute
+  EXPECT_EQ(rigChunk({"Option Explicit", ""}, kRigModeApply, true)[3], "' UTIL.BAS");
+
+  procedure_BeginNewSeries("FRMMAIN.FRM");  // Remove does not look it up
+  rigChunk(declarations, kRigModeRemove, true);
+  EXPECT_EQ(rigChunk({"Sub Foo()", "End Sub"}, kRigModeApply)[2], "' FRMMAIN.FRM.Foo");
+
+  procedure_BeginNewSeries("FRMMAIN.FRM");  // a skipped Declarations chunk keeps the file name
+  const Lines skipped = {"Attribute VB_Name = \"frmMain\"", "'+++ Zinth Skip +++", ""};
+  EXPECT_EQ(rigChunk(skipped, kRigModeApply, true), skipped);
+  EXPECT_EQ(rigChunk({"Sub Foo()", "End Sub"}, kRigModeApply)[2], "' FRMMAIN.FRM.Foo");
+}
+
+TEST_F(ProcedureRig, NameAttributeLinesThatGiveNoNameAreWalkedPast) {
+  loadTemplate(crlf({"[Declarations_Block]", "' %ModID%"}), "A.BAS");
+  EXPECT_EQ(
+      rigChunk({"Attribute VB_Name", "attribute vb_name =", "ATTRIBUTE VB_NAME = \"m\"\"x\"", ""},
+               kRigModeApply, true)[5],
+      "' mx");
+  procedure_BeginNewSeries("B.BAS");
+  EXPECT_EQ(rigChunk({"Attribute VB_Name = \"\"", "Attribute VB_Name = \"late\"", ""},
+                     kRigModeApply, true)[4],
+            "' B.BAS");
+}
+
+TEST_F(ProcedureRig, ChunksBetweenProceduresAreTestedButNotNamed) {
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "LineCountLessThan = 2"}));
+  const Lines between = {"", "' about the next one", "   "};
+  EXPECT_EQ(rigChunk(between, kRigModeApply), between);
+  EXPECT_EQ(logLines(), (Lines{kNote + "Skip triggered: line count < 2", kSkipping}));
+}
+
+TEST_F(ProcedureRig, ADeclarationsChunkIsNamedAndRigged) {
+  loadTemplate(crlf({"[Declarations_Block]", "Dim mx"}));
+  EXPECT_EQ(
+      rigChunk({"Option Explicit"}, kRigModeApply, true),
+      (Lines{"Option Explicit", "", "'+++ Zinth Begin +++", "Dim mx", "'+++ Zinth End +++", ""}));
+  EXPECT_EQ(logLines(), (Lines{kInfo + "Begin Procedure: Declarations", kInfo + "End Procedure"}));
+}
+
+}  // namespace
