@@ -241,8 +241,9 @@ struct ProjectRewrite {
     tfInserted = true;
     if (nRigMode != kApply && nRigMode != kMerge) return;
     for (const std::string& sEntry : auxEntries) {
-      const std::string sLine =
-          tfOldFormat ? platform::sUpper(prisModuleSpecFromProjLine(sEntry)) : sEntry;
+      // The old form lists bare specs. They keep their letter case: upper-cased, a spec
+      // would name another file on a case-sensitive file system.
+      const std::string sLine = tfOldFormat ? prisModuleSpecFromProjLine(sEntry) : sEntry;
       sText += sLine + sLineEnd;
       log_LogEvent_Note("      Included aux module: " + sLine);
     }

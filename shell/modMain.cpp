@@ -1,16 +1,23 @@
 #include "shell/modMain.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "definitions/modIniUtil.h"
+#include "log/modRigLog.h"
+#include "log/modUILink.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
 #include "rigerr/modRigErr.h"
+#include "shell/ConsoleFrontEnd.h"
+#include "shell/WindowSystem.h"
 #include "support/modFileUtil.h"
 #include "support/modTextUtil.h"
 
@@ -22,7 +29,7 @@ std::string sAppDir;
 std::string sIniFileSpec;
 std::string sJobLogFileSpec;
 std::string sHelpFileSpec;
-bool tfRunInProgress = false;
+ProcessEndFn processEnd;
 
 // The command line as Main read it.
 CommandLineParms parms;
@@ -135,6 +142,8 @@ void priCheckCombination(CommandLineParms& p) {
 }
 
 void priStartUp() {
+  // Errors trapped anywhere become the rig log's error events.
+  priResume([] { log_InstallErrorEventSink(); });
   priResume([] { platform::setAppTitle("Zinth"); });
   priResume([] { sAppDir = platform::applicationDirectory(); });
   priResume([] {
@@ -152,10 +161,18 @@ void priStartUp() {
     if (sJobLogFileSpec.empty()) sJobLogFileSpec = sAppDir + "ZINTH_JOBLOG.TXT";
   });
   priResume([] { sHelpFileSpec = sAppDir + "ZINTH.HLP"; });
+  // The windows load now, unseen, so their own start-up runs before the road is taken.
+  priResume([] {
+    if (WindowSystem* ws = main_WindowSystem()) ws->loadWindows();
+  });
 }
 
-// Until the wizard window is built, an interactive start can only explain itself.
+// The program then lives on the window's events. Without a window it can only explain.
 int priStartInteractive() {
+  if (WindowSystem* ws = main_WindowSystem(); ws != nullptr && platform::hasDisplay()) {
+    uilink_SetFrontEnd(ws->frontEnd());
+    return ws->runInteractive();
+  }
   if (!platform::hasDisplay()) {
     priShowParmsHelp();
     std::cerr << "Zinth: the wizard window needs a display (DISPLAY or WAYLAND_DISPLAY)."
@@ -166,22 +183,37 @@ int priStartInteractive() {
   return kExitError;
 }
 
-// Until the run driver is built, a batch command line is refused.
-int priRunBatch(const CommandLineParms&) {
-  std::cerr << "Zinth: batch runs are not available in this build." << std::endl;
-  return kExitError;
+// Both batch roads: the window's run page, or the console when there is no display.
+int priRunBatch(const CommandLineParms& p) {
+  std::optional<ConsoleFrontEnd> console;
+  if (WindowSystem* ws = main_WindowSystem(); ws != nullptr && platform::hasDisplay()) {
+    uilink_SetFrontEnd(ws->frontEnd());
+    priResume([ws] { ws->showRunPage(); });
+  } else {
+    console.emplace();
+    console->install();
+  }
+  const RigOutcome outcome =
+      p.sJobFileSpec.empty() ? main_Rig("", "", p.sProjectFileSpec, p.sTemplateFileSpec, p.nRigMode)
+                             : main_Rig(p.sJobFileSpec, "", "", "", 0);
+  return main_nExitStatus(outcome);
+}
+
+[[nodiscard]] int prinEnd(int nExitStatus) {
+  main_End(nExitStatus);
+  return nExitStatus;
 }
 
 // The road a start takes, tested in this order.
 int priTakeRoad(const CommandLineParms& p) {
   if (p.tfShowHelp) {
     priShowParmsHelp();
-    return tfHelpAsked ? kExitCompleted : kExitUsage;
+    return prinEnd(tfHelpAsked ? kExitCompleted : kExitUsage);
   }
   if (p.sJobFileSpec.empty() && p.sProjectFileSpec.empty()) return priStartInteractive();
   // Errors beep instead of opening windows for the rest of the process.
   rigerr_State.tfBatchMode = true;
-  return priRunBatch(p);
+  return prinEnd(priRunBatch(p));
 }
 
 }  // namespace
@@ -271,6 +303,23 @@ std::string main_sJobLogFileSpec() {
 std::string main_sHelpFileSpec() {
   return sHelpFileSpec;
 }
-bool main_tfRunInProgress() {
-  return tfRunInProgress;
+
+void main_End(int nExitStatus) {
+  priResume([] {
+    if (WindowSystem* ws = main_WindowSystem()) ws->end();
+  });
+  priResume([] { uilink_DoEvents(); });
+  priResume([] {
+    std::cout.flush();
+    std::cerr.flush();
+  });
+  if (processEnd) {
+    processEnd(nExitStatus);
+    return;
+  }
+  std::exit(nExitStatus);
+}
+
+ProcessEndFn main_SetProcessEnd(ProcessEndFn fn) {
+  return std::exchange(processEnd, std::move(fn));
 }

@@ -2,6 +2,7 @@
 // Program entry: the program-wide names, the command line and the roads a start takes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct CommandLineParms {
@@ -13,6 +14,13 @@ struct CommandLineParms {
   std::string sIniFileSpec;
 };
 
+// Process exit statuses: how a start or a batch run ended.
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitError = 1;
+inline constexpr int kExitHalted = 2;
+inline constexpr int kExitCancelled = 3;
+inline constexpr int kExitUsage = 64;  // malformed command line
+
 // Reads the process command line (platform::commandLine()).
 void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
                             std::string& sProjectFileSpec, std::string& sTemplateFileSpec,
@@ -23,15 +31,35 @@ void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
 // Shows the syntax help: a message box with a display, standard output without one.
 void priShowParmsHelp();
 
-// The program's entry; returns the process exit status.
+// The program's entry. Returns the process exit status when the program goes on living on
+// the wizard window's events; every other road ends the process through main_End.
 int Main();
 
-// Process exit statuses: how a start or a batch run ended.
-inline constexpr int kExitCompleted = 0;
-inline constexpr int kExitError = 1;
-inline constexpr int kExitHalted = 2;
-inline constexpr int kExitCancelled = 3;
-inline constexpr int kExitUsage = 64;  // malformed command line
+// Ends the program: closes the help window, unloads the windows, lets pending events run
+// once and ends the process with the exit status. Returns only when tests replaced the
+// process end.
+void main_End(int nExitStatus = kExitCompleted);
+using ProcessEndFn = std::function<void(int nExitStatus)>;
+// Replaces how the process ends (std::exit by default); returns the function it replaced.
+ProcessEndFn main_SetProcessEnd(ProcessEndFn fn);
+
+// How a run ended, from the rig log's flags after the job.
+enum class RigOutcome {
+  Completed,
+  StepFailed,  // ran through, but a job step failed and was skipped
+  Error,
+  Halted,
+  Cancelled,
+};
+
+// Runs one job, whoever asks: a job file (project, template and mode empty), or one
+// project with one template and rig mode. Reports the outcome in a message box and on the
+// meter, and returns it.
+RigOutcome main_Rig(const std::string& sJobFileSpec, const std::string& sJobProjectSpec,
+                    const std::string& sProjectFileSpec, const std::string& sTemplateFileSpec,
+                    std::int16_t nRigMode);
+// The exit status that reports the outcome to scripts.
+[[nodiscard]] int main_nExitStatus(RigOutcome outcome);
 
 // Program-wide values that Main fixes at start.
 [[nodiscard]] std::string main_sAppDir();  // ends in "/"

@@ -66,26 +66,26 @@ TEST_F(ProjectRig, KeyedProjectGetsItsAuxiliaryLinesBeforeTheFirstSection) {
                     "  [Other Tool]  "}));
 }
 
-TEST_F(ProjectRig, OldFormProjectGetsUpperCasedSpecsBeforeProjWinSize) {
-  const std::string upperRigErr = platform::sUpper(rigErr);
-  const std::string upperFrm = platform::sUpper(frmRigErr);
+TEST_F(ProjectRig, OldFormProjectGetsBareSpecsBeforeProjWinSize) {
+  const std::string specRigErr = rigErr;
+  const std::string specFrm = frmRigErr;
   const struct {
     std::string text;
     std::string expected;
   } cases[] = {
       {joined({"MAIN.FRM", "GLOBAL.BAS", "ProjWinSize=152,402,248,215", "ProjWinShow=2"}),
-       joined({"MAIN.FRM", "GLOBAL.BAS", upperRigErr, upperFrm, "ProjWinSize=152,402,248,215",
+       joined({"MAIN.FRM", "GLOBAL.BAS", specRigErr, specFrm, "ProjWinSize=152,402,248,215",
                "ProjWinShow=2"})},
       {joined({"MAIN.FRM", "C:\\OLD\\RIGERR.BAS", "GLOBAL.BAS"}),
-       joined({"MAIN.FRM", "GLOBAL.BAS", upperRigErr, upperFrm})},
+       joined({"MAIN.FRM", "GLOBAL.BAS", specRigErr, specFrm})},
       {joined({"MAIN.FRM", "  projwinsize=1,2,3,4", "[Other]"}),
-       joined({"MAIN.FRM", upperRigErr, upperFrm, "  projwinsize=1,2,3,4", "[Other]"})},
+       joined({"MAIN.FRM", specRigErr, specFrm, "  projwinsize=1,2,3,4", "[Other]"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(rig(kApply, c.text, true), c.expected);
-    EXPECT_EQ(noteLines(), (Lines{noteLine("Included aux module: " + upperRigErr),
-                                  noteLine("Included aux module: " + upperFrm)}));
+    EXPECT_EQ(noteLines(), (Lines{noteLine("Included aux module: " + specRigErr),
+                                  noteLine("Included aux module: " + specFrm)}));
   }
 }
 

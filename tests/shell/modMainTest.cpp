@@ -11,9 +11,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "log/modRigLog.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
+#include "rigerr/ProcScope.h"
 #include "rigerr/modRigErr.h"
 
 namespace fs = std::filesystem;
@@ -97,10 +100,18 @@ CommandLineParms parse(const std::string& line) {
 
 class ModMainTest : public ::testing::Test {
  protected:
-  void SetUp() override { rigerr_ResetForTesting(); }
+  void SetUp() override {
+    rigerr_ResetForTesting();
+    // Main ends the program through main_End; here the test goes on.
+    previousEnd_ =
+        main_SetProcessEnd([this](int nExitStatus) { endStatuses_.push_back(nExitStatus); });
+  }
   void TearDown() override {
+    main_SetProcessEnd(previousEnd_);
     platform::setCommandLine("");
     platform::setApplicationDirectoryForTesting("");
+    rigerr::setErrorEventSink({});
+    log_ResetForTesting();
     rigerr_ResetForTesting();
   }
   // Full path of a name in the current (temporary) directory, as the parser should give it.
@@ -111,6 +122,10 @@ class ModMainTest : public ::testing::Test {
   TempDir tmp_;
   CurrentDirectory inTmp_{tmp_.path()};
   std::string cwd_ = fs::current_path().string();
+  std::vector<int> endStatuses_;
+
+ private:
+  ProcessEndFn previousEnd_;
 };
 
 // Accepted command lines: the fields they give. Names are relative to the current
@@ -353,11 +368,10 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
     const char* line;
     int status;
     bool tfBatchMode;
-    const char* err;
+    std::string err;
   };
   const char* const kNeedsDisplay =
       "Zinth: the wizard window needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
-  const char* const kNoBatch = "Zinth: batch runs are not available in this build.\n";
   const Row rows[] = {
       {"/?", kExitCompleted, false, ""},
       {"job.rij /apply t.rig /?", kExitCompleted, false, ""},
@@ -366,14 +380,20 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
       {"/apply /?", kExitUsage, false, ""},
       {"", kExitError, false, kNeedsDisplay},
       {"/INI /?", kExitError, false, kNeedsDisplay},
-      {"job.rij", kExitError, true, kNoBatch},
-      {"p.vbp /merge t.rig", kExitError, true, kNoBatch},
+      // Batch runs of files that do not exist: the job halts; the step fails.
+      {"job.rij", kExitHalted, true,
+       "Zinth Job Halted: Error preparing job steps: " + inCwd("job.rij") + "\nHalted...\n"},
+      {"p.vbp /merge t.rig", kExitError, true, "p.vbp: /merge t.rig\nCompleted...\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
     rigerr_ResetForTesting();
+    endStatuses_.clear();
     const MainRun run = runMain(row.line);
     EXPECT_EQ(run.status, row.status);
+    // Every road but the interactive one ends the program with its status.
+    const bool tfInteractive = row.err == kNeedsDisplay;
+    EXPECT_EQ(endStatuses_, tfInteractive ? std::vector<int>{} : std::vector<int>{row.status});
     EXPECT_EQ(rigerr_State.tfBatchMode, row.tfBatchMode);
     EXPECT_EQ(run.err, row.err);
     const bool tfHelpShown = !run.out.empty();

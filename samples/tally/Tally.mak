@@ -1,0 +1,9 @@
+MODTALLY.BAS
+FRMTALLY.FRM
+CLSLEDGER.CLS
+CTLGAUGE.CTL
+ProjWinSize=152,402,248,215
+ProjWinShow=2
+IconForm="frmTally"
+Title="Tally"
+ExeName="TALLY.EXE"

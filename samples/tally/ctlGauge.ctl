@@ -1,0 +1,81 @@
+VERSION 5.00
+Begin VB.UserControl ctlGauge 
+   ClientHeight    =   255
+   ClientLeft      =   0
+   ClientTop       =   0
+   ClientWidth     =   3000
+   ScaleHeight     =   255
+   ScaleWidth      =   3000
+   Begin VB.Shape shpBar 
+      BackColor       =   &H0000C000&
+      BackStyle       =   1  'Opaque
+      BorderStyle     =   0  'Transparent
+      Height          =   255
+      Left            =   0
+      Top             =   0
+      Width           =   15
+   End
+End
+Attribute VB_Name = "ctlGauge"
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = True
+Attribute VB_PredeclaredId = False
+Attribute VB_Exposed = False
+'---------------------------------------------------------------------
+' ctlGauge - a bar that fills as Value goes from 0 to Max.
+'---------------------------------------------------------------------
+Option Explicit
+
+Public Event Changed(ByVal nNewValue As Long)
+
+Private m_nValue As Long
+Private m_nMax As Long
+
+Public Property Get Value() As Long
+    Value = m_nValue
+End Property
+
+Public Property Let Value(ByVal nNew As Long)
+    If nNew = m_nValue Then Exit Property
+    m_nValue = nNew
+    PropertyChanged "Value"
+    UserControl_Paint
+    RaiseEvent Changed(nNew)
+End Property
+
+Public Property Get Max() As Long
+    Max = m_nMax
+End Property
+
+Public Property Let Max(ByVal nNew As Long)
+    If nNew < 1 Then nNew = 1
+    m_nMax = nNew
+    PropertyChanged "Max"
+End Property
+
+Private Sub UserControl_InitProperties()
+    m_nMax = 100
+End Sub
+
+Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
+    m_nValue = PropBag.ReadProperty("Value", 0)
+    m_nMax = PropBag.ReadProperty("Max", 100)
+End Sub
+
+Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
+    PropBag.WriteProperty "Value", m_nValue, 0
+    PropBag.WriteProperty "Max", m_nMax, 100
+End Sub
+
+Private Sub UserControl_Paint()
+    Dim nValue As Long
+    If m_nMax <= 0 Then Exit Sub
+    nValue = m_nValue
+    If nValue > m_nMax Then nValue = m_nMax
+    shpBar.Width = ScaleWidth * nValue / m_nMax + 15
+End Sub
+
+Private Sub UserControl_Resize()
+    shpBar.Height = ScaleHeight
+    UserControl_Paint
+End Sub

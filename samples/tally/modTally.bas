@@ -1,0 +1,150 @@
+Attribute VB_Name = "modTally"
+'---------------------------------------------------------------------
+' modTally - the figures behind the Tally sample: parsing amounts,
+' totals, averages and the texts the form shows.
+'
+' The sample is written to exercise Zinth's rigging: continuation
+' lines, line numbers, labels, in-line exits, Optional and ParamArray
+' arguments, type-declaration characters, apostrophes inside strings,
+' tab indentation, a procedure with the skip tag and procedures that
+' trap their own errors.
+'---------------------------------------------------------------------
+Option Explicit
+
+Private Declare Function GetTickCount Lib "kernel32" () As Long
+
+Public Enum TallyKind
+    tkIncome = 1
+    tkExpense = 2
+End Enum
+
+Public Type TallyEntry
+    sLabel As String
+    cAmount As Currency
+    nKind As TallyKind
+End Type
+
+Public Const TALLY_TITLE As String = "Tally"
+
+Private m_nCalls As Long
+
+' Adds up any number of amounts.
+Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
+    Dim v As Variant
+    For Each v In vAmounts
+        SumOf = SumOf + CCur(v)
+    Next v
+End Function
+
+' The average of nCount amounts; 0 when there are none.
+Public Function Average(ByVal cTotal As Currency, ByVal nCount As Long) As Currency
+10  If nCount = 0 Then Exit Function
+20  Average = cTotal / nCount
+30  m_nCalls = m_nCalls + 1
+End Function
+
+' Reads an amount as the user typed it; "12,50" counts as "12.50".
+Public Function ParseAmount(ByVal sText As String, _
+                           Optional ByVal cDefault As Currency = 0) As Currency
+    Dim nTries As Integer
+Retry:
+    nTries = nTries + 1
+    If nTries > 2 Then ParseAmount = cDefault: Exit Function
+    If IsNumeric(sText) Then
+        ParseAmount = CCur(sText)
+    Else
+        sText = Replace(sText, ",", ".")
+        GoTo Retry
+    End If
+End Function
+
+' A value kept within lo and hi.
+Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long) As Long
+    Clamp = nValue
+    If nValue < nLo Or _
+       nValue > nHi Then Clamp = nLo: Exit Function
+    Clamp = nValue
+End Function
+
+' The text the form shows for a balance.
+Public Function Describe(ByVal cAmount As Currency) As String
+    If cAmount < 0 Then
+        Describe = "You're short: it's " & Format$(-cAmount, "0.00") ' the shortfall
+    Else
+        Describe = "Don't spend it all: " & Format$(cAmount, "0.00")
+    End If
+End Function
+
+' One line of the printed list: the label padded to nWidth, then the amount.
+Public Function FormatLine(ByVal sLabel As String, _
+                           ByVal cAmount As Currency, _
+                           Optional ByVal nWidth As Integer = 30) As String
+    FormatLine = Left$(sLabel & Space$(nWidth), nWidth) & _
+                 Format$(cAmount, "#,##0.00")
+End Function
+
+' How many entries are of the given kind.
+Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As Long
+	Dim i As Long
+	For i = LBound(aEntries) To UBound(aEntries)
+		If aEntries(i).nKind = nKind Then CountKind = CountKind + 1
+	Next i
+End Function
+
+' A share in percent, with type-declaration characters as older code has them.
+Public Function Percent%(ByVal nPart&, ByVal nWhole&)
+    If nWhole& = 0 Then Exit Function
+    Percent% = CInt(nPart& * 100 \ nWhole&)
+End Function
+
+' Shows the kind of an entry in a label.
+Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
+    Select Case nKind
+        Case tkIncome: lblTarget.Caption = "Income"
+        Case tkExpense: lblTarget.Caption = "Expense"
+        Case Else: Exit Sub
+    End Select
+    lblTarget.Refresh
+End Sub
+
+' A running number, kept between calls.
+Public Static Function NextNumber() As Long
+    Dim nLast As Long
+    nLast = nLast + 1
+    NextNumber = nLast
+End Function
+
+' How often Average has worked out a figure.
+Public Function CallCount() As Long
+    CallCount = m_nCalls
+End Function
+
+' Milliseconds since Windows started; timing code calls it, so it stays bare.
+Public Function Ticks() As Long
+    '+++ Zinth Skip +++ timing code: keep this one bare
+    Ticks = GetTickCount()
+End Function
+
+' Writes the entries to a file; reports its own failures.
+Public Function SaveEntries(ByVal sFile As String, aEntries() As TallyEntry) As Boolean
+    Dim nFile As Integer
+    Dim i As Long
+    On Error GoTo SaveFailed
+    nFile = FreeFile
+    Open sFile For Output As #nFile
+    For i = LBound(aEntries) To UBound(aEntries)
+        Write #nFile, aEntries(i).sLabel, aEntries(i).cAmount, aEntries(i).nKind
+    Next i
+    Close #nFile
+    SaveEntries = True
+    Exit Function
+SaveFailed:
+    Close #nFile
+    MsgBox "Can't save to " & sFile & ": " & Err.Description, vbExclamation, TALLY_TITLE
+End Function
+
+' Deletes a file if it is there.
+Public Sub TryDelete(ByVal sFile As String)
+    On Error Resume Next
+    Kill sFile
+End Sub

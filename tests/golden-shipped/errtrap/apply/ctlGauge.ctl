@@ -1,0 +1,215 @@
+VERSION 5.00
+Begin VB.UserControl ctlGauge 
+   ClientHeight    =   255
+   ClientLeft      =   0
+   ClientTop       =   0
+   ClientWidth     =   3000
+   ScaleHeight     =   255
+   ScaleWidth      =   3000
+   Begin VB.Shape shpBar 
+      BackColor       =   &H0000C000&
+      BackStyle       =   1  'Opaque
+      BorderStyle     =   0  'Transparent
+      Height          =   255
+      Left            =   0
+      Top             =   0
+      Width           =   15
+   End
+End
+Attribute VB_Name = "ctlGauge"
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = True
+Attribute VB_PredeclaredId = False
+Attribute VB_Exposed = False
+'---------------------------------------------------------------------
+' ctlGauge - a bar that fills as Value goes from 0 to Max.
+'---------------------------------------------------------------------
+Option Explicit
+
+Public Event Changed(ByVal nNewValue As Long)
+
+Private m_nValue As Long
+Private m_nMax As Long
+
+'+++ Zinth Begin +++
+'========================================================
+' Module name for the Zinth procedure stack (errtrap.rig)
+'========================================================
+Private Const ZINTH_MODULE As String = "ctlGauge"
+'+++ Zinth End +++
+
+Public Property Get Value() As Long
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "Value_Get"
+    On Error GoTo ZinthTrap_Value
+    '+++ Zinth End +++
+    Value = m_nValue
+'+++ Zinth Begin +++
+ZinthExit_Value:
+    ZinthErr_Pop
+    Exit Property
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_Value:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_Value
+    '+++ Zinth End +++
+End Property
+
+Public Property Let Value(ByVal nNew As Long)
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "Value_Let"
+    On Error GoTo ZinthTrap_Value
+    '+++ Zinth End +++
+    If nNew = m_nValue Then
+        '+++ Zinth Begin +++
+        ZinthErr_Pop
+        '+++ Zinth End +++
+        Exit Property
+    End If
+    m_nValue = nNew
+    PropertyChanged "Value"
+    UserControl_Paint
+    RaiseEvent Changed(nNew)
+'+++ Zinth Begin +++
+ZinthExit_Value:
+    ZinthErr_Pop
+    Exit Property
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Value:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    Resume ZinthExit_Value
+    '+++ Zinth End +++
+End Property
+
+Public Property Get Max() As Long
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "Max_Get"
+    On Error GoTo ZinthTrap_Max
+    '+++ Zinth End +++
+    Max = m_nMax
+'+++ Zinth Begin +++
+ZinthExit_Max:
+    ZinthErr_Pop
+    Exit Property
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_Max:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_Max
+    '+++ Zinth End +++
+End Property
+
+Public Property Let Max(ByVal nNew As Long)
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "Max_Let"
+    On Error GoTo ZinthTrap_Max
+    '+++ Zinth End +++
+    If nNew < 1 Then nNew = 1
+    m_nMax = nNew
+    PropertyChanged "Max"
+'+++ Zinth Begin +++
+ZinthExit_Max:
+    ZinthErr_Pop
+    Exit Property
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Max:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    Resume ZinthExit_Max
+    '+++ Zinth End +++
+End Property
+
+Private Sub UserControl_InitProperties()
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "UserControl_InitProperties"
+    On Error GoTo ZinthTrap_UserControl_InitProperties
+    '+++ Zinth End +++
+    m_nMax = 100
+'+++ Zinth Begin +++
+ZinthExit_UserControl_InitProperties:
+    ZinthErr_Pop
+    Exit Sub
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_UserControl_InitProperties:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_UserControl_InitProperties
+    '+++ Zinth End +++
+End Sub
+
+Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "UserControl_ReadProperties"
+    On Error GoTo ZinthTrap_UserControl_ReadProperties
+    '+++ Zinth End +++
+    m_nValue = PropBag.ReadProperty("Value", 0)
+    m_nMax = PropBag.ReadProperty("Max", 100)
+'+++ Zinth Begin +++
+ZinthExit_UserControl_ReadProperties:
+    ZinthErr_Pop
+    Exit Sub
+' error trap: record the error, then leave through the way out above
+ZinthTrap_UserControl_ReadProperties:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    Resume ZinthExit_UserControl_ReadProperties
+    '+++ Zinth End +++
+End Sub
+
+Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "UserControl_WriteProperties"
+    On Error GoTo ZinthTrap_UserControl_WriteProperties
+    '+++ Zinth End +++
+    PropBag.WriteProperty "Value", m_nValue, 0
+    PropBag.WriteProperty "Max", m_nMax, 100
+'+++ Zinth Begin +++
+ZinthExit_UserControl_WriteProperties:
+    ZinthErr_Pop
+    Exit Sub
+' error trap: record the error, then leave through the way out above
+ZinthTrap_UserControl_WriteProperties:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    Resume ZinthExit_UserControl_WriteProperties
+    '+++ Zinth End +++
+End Sub
+
+Private Sub UserControl_Paint()
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "UserControl_Paint"
+    On Error GoTo ZinthTrap_UserControl_Paint
+    '+++ Zinth End +++
+    Dim nValue As Long
+    If m_nMax <= 0 Then
+        '+++ Zinth Begin +++
+        ZinthErr_Pop
+        '+++ Zinth End +++
+        Exit Sub
+    End If
+    nValue = m_nValue
+    If nValue > m_nMax Then nValue = m_nMax
+    shpBar.Width = ScaleWidth * nValue / m_nMax + 15
+'+++ Zinth Begin +++
+ZinthExit_UserControl_Paint:
+    ZinthErr_Pop
+    Exit Sub
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_UserControl_Paint:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_UserControl_Paint
+    '+++ Zinth End +++
+End Sub
+
+Private Sub UserControl_Resize()
+    '+++ Zinth Begin +++
+    ZinthErr_Push ZINTH_MODULE, "UserControl_Resize"
+    On Error GoTo ZinthTrap_UserControl_Resize
+    '+++ Zinth End +++
+    shpBar.Height = ScaleHeight
+    UserControl_Paint
+'+++ Zinth Begin +++
+ZinthExit_UserControl_Resize:
+    ZinthErr_Pop
+    Exit Sub
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_UserControl_Resize:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_UserControl_Resize
+    '+++ Zinth End +++
+End Sub

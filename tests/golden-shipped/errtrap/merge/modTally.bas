@@ -1,0 +1,270 @@
+Attribute VB_Name = "modTally"
+'---------------------------------------------------------------------
+' modTally - the figures behind the Tally sample: parsing amounts,
+' totals, averages and the texts the form shows.
+'
+' The sample is written to exercise Zinth's rigging: continuation
+' lines, line numbers, labels, in-line exits, Optional and ParamArray
+' arguments, type-declaration characters, apostrophes inside strings,
+' tab indentation, a procedure with the skip tag and procedures that
+' trap their own errors.
+'---------------------------------------------------------------------
+Option Explicit
+
+Private Declare Function GetTickCount Lib "kernel32" () As Long
+
+Public Enum TallyKind
+    tkIncome = 1
+    tkExpense = 2
+End Enum
+
+Public Type TallyEntry
+    sLabel As String
+    cAmount As Currency
+    nKind As TallyKind
+End Type
+
+Public Const TALLY_TITLE As String = "Tally"
+
+Private m_nCalls As Long
+
+' Adds up any number of amounts.
+
+'========================================================
+' Module name for the Zinth procedure stack (errtrap.rig)
+'========================================================
+Private Const ZINTH_MODULE As String = "modTally"
+
+Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
+    ZinthErr_Push ZINTH_MODULE, "SumOf"
+    On Error GoTo ZinthTrap_SumOf
+    Dim v As Variant
+    For Each v In vAmounts
+        SumOf = SumOf + CCur(v)
+    Next v
+ZinthExit_SumOf:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_SumOf:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "vAmounts()=!"
+    Resume ZinthExit_SumOf
+End Function
+
+' The average of nCount amounts; 0 when there are none.
+Public Function Average(ByVal cTotal As Currency, ByVal nCount As Long) As Currency
+ZinthErr_Push ZINTH_MODULE, "Average"
+On Error GoTo ZinthTrap_Average
+10  If nCount = 0 Then
+    ZinthErr_Pop
+    Exit Function
+End If
+20  Average = cTotal / nCount
+30  m_nCalls = m_nCalls + 1
+ZinthExit_Average:
+ZinthErr_Pop
+Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Average:
+ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount)
+Resume ZinthExit_Average
+End Function
+
+' Reads an amount as the user typed it; "12,50" counts as "12.50".
+Public Function ParseAmount(ByVal sText As String, _
+                           Optional ByVal cDefault As Currency = 0) As Currency
+    ZinthErr_Push ZINTH_MODULE, "ParseAmount"
+    On Error GoTo ZinthTrap_ParseAmount
+    Dim nTries As Integer
+Retry:
+    nTries = nTries + 1
+    If nTries > 2 Then
+        ParseAmount = cDefault
+        ZinthErr_Pop
+        Exit Function
+    End If
+    If IsNumeric(sText) Then
+        ParseAmount = CCur(sText)
+    Else
+        sText = Replace(sText, ",", ".")
+        GoTo Retry
+    End If
+ZinthExit_ParseAmount:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_ParseAmount:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "sText=" & CStr(sText) & ", cDefault=" & IIf(IsMissing(cDefault), "?", CStr(cDefault))
+    Resume ZinthExit_ParseAmount
+End Function
+
+' A value kept within lo and hi.
+Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long) As Long
+    ZinthErr_Push ZINTH_MODULE, "Clamp"
+    On Error GoTo ZinthTrap_Clamp
+    Clamp = nValue
+    If nValue < nLo Or _
+       nValue > nHi Then
+        Clamp = nLo
+        ZinthErr_Pop
+        Exit Function
+    End If
+    Clamp = nValue
+ZinthExit_Clamp:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Clamp:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi)
+    Resume ZinthExit_Clamp
+End Function
+
+' The text the form shows for a balance.
+Public Function Describe(ByVal cAmount As Currency) As String
+    ZinthErr_Push ZINTH_MODULE, "Describe"
+    On Error GoTo ZinthTrap_Describe
+    If cAmount < 0 Then
+        Describe = "You're short: it's " & Format$(-cAmount, "0.00") ' the shortfall
+    Else
+        Describe = "Don't spend it all: " & Format$(cAmount, "0.00")
+    End If
+ZinthExit_Describe:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Describe:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cAmount=" & CStr(cAmount)
+    Resume ZinthExit_Describe
+End Function
+
+' One line of the printed list: the label padded to nWidth, then the amount.
+Public Function FormatLine(ByVal sLabel As String, _
+                           ByVal cAmount As Currency, _
+                           Optional ByVal nWidth As Integer = 30) As String
+    ZinthErr_Push ZINTH_MODULE, "FormatLine"
+    On Error GoTo ZinthTrap_FormatLine
+    FormatLine = Left$(sLabel & Space$(nWidth), nWidth) & _
+                 Format$(cAmount, "#,##0.00")
+ZinthExit_FormatLine:
+    ZinthErr_Pop
+    Exit Function
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_FormatLine:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & IIf(IsMissing(nWidth), "?", CStr(nWidth))
+    Resume ZinthExit_FormatLine
+End Function
+
+' How many entries are of the given kind.
+Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As Long
+    ZinthErr_Push ZINTH_MODULE, "CountKind"
+    On Error GoTo ZinthTrap_CountKind
+	Dim i As Long
+	For i = LBound(aEntries) To UBound(aEntries)
+		If aEntries(i).nKind = nKind Then CountKind = CountKind + 1
+	Next i
+ZinthExit_CountKind:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_CountKind:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "aEntries()=!" & ", nKind=!"
+    Resume ZinthExit_CountKind
+End Function
+
+' A share in percent, with type-declaration characters as older code has them.
+Public Function Percent%(ByVal nPart&, ByVal nWhole&)
+    ZinthErr_Push ZINTH_MODULE, "Percent"
+    On Error GoTo ZinthTrap_Percent
+    If nWhole& = 0 Then
+        ZinthErr_Pop
+        Exit Function
+    End If
+    Percent% = CInt(nPart& * 100 \ nWhole&)
+ZinthExit_Percent:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_Percent:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&)
+    Resume ZinthExit_Percent
+End Function
+
+' Shows the kind of an entry in a label.
+Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
+    ZinthErr_Push ZINTH_MODULE, "ShowKind"
+    On Error GoTo ZinthTrap_ShowKind
+    Select Case nKind
+        Case tkIncome: lblTarget.Caption = "Income"
+        Case tkExpense: lblTarget.Caption = "Expense"
+        Case Else
+        ZinthErr_Pop
+        Exit Sub
+    End Select
+    lblTarget.Refresh
+ZinthExit_ShowKind:
+    ZinthErr_Pop
+    Exit Sub
+' error trap: record the error, then leave through the way out above
+ZinthTrap_ShowKind:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nKind=!" & ", lblTarget=!"
+    Resume ZinthExit_ShowKind
+End Sub
+
+' A running number, kept between calls.
+Public Static Function NextNumber() As Long
+    ZinthErr_Push ZINTH_MODULE, "NextNumber"
+    On Error GoTo ZinthTrap_NextNumber
+    Dim nLast As Long
+    nLast = nLast + 1
+    NextNumber = nLast
+ZinthExit_NextNumber:
+    ZinthErr_Pop
+    Exit Function
+' error trap: record the error, then leave through the way out above
+ZinthTrap_NextNumber:
+    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_NextNumber
+End Function
+
+' How often Average has worked out a figure.
+Public Function CallCount() As Long
+    ZinthErr_Push ZINTH_MODULE, "CallCount"
+    On Error GoTo ZinthTrap_CallCount
+    CallCount = m_nCalls
+ZinthExit_CallCount:
+    ZinthErr_Pop
+    Exit Function
+' quiet error trap: record the error in the log only, then leave
+ZinthTrap_CallCount:
+    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    Resume ZinthExit_CallCount
+End Function
+
+' Milliseconds since Windows started; timing code calls it, so it stays bare.
+Public Function Ticks() As Long
+    Ticks = GetTickCount()
+End Function
+
+' Writes the entries to a file; reports its own failures.
+Public Function SaveEntries(ByVal sFile As String, aEntries() As TallyEntry) As Boolean
+    Dim nFile As Integer
+    Dim i As Long
+    On Error GoTo SaveFailed
+    nFile = FreeFile
+    Open sFile For Output As #nFile
+    For i = LBound(aEntries) To UBound(aEntries)
+        Write #nFile, aEntries(i).sLabel, aEntries(i).cAmount, aEntries(i).nKind
+    Next i
+    Close #nFile
+    SaveEntries = True
+    Exit Function
+SaveFailed:
+    Close #nFile
+    MsgBox "Can't save to " & sFile & ": " & Err.Description, vbExclamation, TALLY_TITLE
+End Function
+
+' Deletes a file if it is there.
+Public Sub TryDelete(ByVal sFile As String)
+    On Error Resume Next
+    Kill sFile
+End Sub

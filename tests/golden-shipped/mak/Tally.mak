@@ -1,0 +1,10 @@
+MODTALLY.BAS
+FRMTALLY.FRM
+CLSLEDGER.CLS
+CTLGAUGE.CTL
+/home/me/.local/lib/zinth/templates/errtrap/ZinthErr.bas
+ProjWinSize=152,402,248,215
+ProjWinShow=2
+IconForm="frmTally"
+Title="Tally"
+ExeName="TALLY.EXE"
