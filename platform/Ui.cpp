@@ -16,6 +16,7 @@ MessageBoxFn gMessageBox;
 BeepFn gBeep;
 SleepFn gSleep;
 ClockFn gClock;
+LongDateTimeFn gLongDateTime;
 
 MsgAnswer priConsoleMessageBox(std::string_view text, MsgIcon, MsgButtons buttons,
                                std::string_view title) {
@@ -90,7 +91,12 @@ ClockFn setClock(ClockFn fn) {
   return priExchange(gClock, std::move(fn));
 }
 
+LongDateTimeFn setLongDateTime(LongDateTimeFn fn) {
+  return priExchange(gLongDateTime, std::move(fn));
+}
+
 std::string sLongDateTime(std::time_t when) {
+  if (gLongDateTime) return gLongDateTime(when);
   std::tm tm{};
   ::localtime_r(&when, &tm);
   const std::string day = std::to_string(tm.tm_mday);

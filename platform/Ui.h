@@ -34,7 +34,10 @@ BeepFn setBeep(BeepFn fn);
 SleepFn setSleep(SleepFn fn);
 ClockFn setClock(ClockFn fn);
 
-// Local date and time in the locale's long date and time formats ("dddddd ttttt").
+// Local date and time in the locale's long date and time formats ("dddddd ttttt"). The
+// C library's locale by default; the window program installs its toolkit's formats.
 [[nodiscard]] std::string sLongDateTime(std::time_t when);
+using LongDateTimeFn = std::function<std::string(std::time_t when)>;
+LongDateTimeFn setLongDateTime(LongDateTimeFn fn);
 
 }  // namespace platform

@@ -1,0 +1,148 @@
+// Pictures of the windows for review, written only when ZINTH_SCREENSHOT_DIR names a
+// directory:
+//   ZINTH_SCREENSHOT_DIR=/tmp/shots ZINTH_TEST_CLASS=ScreenshotTest wizard/zinthgui_tests
+// gives wizard-page1.png, wizard-page2-running.png, wizard-page2-done.png, about.png,
+// help-topic.png and error-cascade.png.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "WizardFixture.h"
+#include "WizardTests.h"
+#include "platform/VbError.h"
+#include "rigerr/ProcScope.h"
+#include "rigerr/modRigErr.h"
+#include "wizard/HelpWindow.h"
+#include "wizard/frmAbout.h"
+#include "wizard/frmRigErr.h"
+
+using wizardtest::WizardFixture;
+
+namespace {
+
+const char* const kGallery =
+    "[JobGallery]\r\n"
+    "jobs/nightly.rij\r\n"
+    "Default = jobs/traps.rij\r\n"
+    "jobs/remove.rij\r\n"
+    "[Setup]\r\nMaxRecentFiles=4\r\n"
+    "RecentFile1=/home/ada/vb/payroll/payroll.vbp\r\n"
+    "RecentFile2=C:\\Projects\\Accounting\\General Ledger\\Year End\\Closing\\ledger.vbp\r\n";
+
+const char* const kHelp =
+    "[topic 2] Quick Start\r\n"
+    "Pick a job from the list on the first page, optionally a project, then press Next "
+    "and Start.\r\n\r\n## While a job runs\r\n"
+    "- The meters show the rig step and the procedure being rigged.\r\n"
+    "- Cancel stops the job at the next procedure.\r\n\r\n"
+    "{Contents|1}\r\n"
+    "[topic 1] Contents\r\nThe wizard, jobs and templates.\r\n";
+
+}  // namespace
+
+class ScreenshotTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QDir m_dir;
+
+  void save(QWidget* window, const char* sName) {
+    QVERIFY(window->grab().save(m_dir.filePath(sName), "PNG"));
+  }
+
+  void writeJobs(const WizardFixture& f) {
+    f.dir.write("jobs/nightly.rij", "[Settings]\r\nTitle = Nightly build: error traps\r\n");
+    f.dir.write("jobs/traps.rij", "[Settings]\r\nTitle = Add error trapping\r\n");
+    f.dir.write("jobs/remove.rij", "[Settings]\r\nTitle = Remove error trapping\r\n");
+  }
+
+ private slots:
+  // Checked before each picture: skipping the whole class would end the later classes'
+  // runs in the same process too.
+  void init() {
+    const QString dir = qEnvironmentVariable("ZINTH_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("set ZINTH_SCREENSHOT_DIR to write the pictures");
+    QVERIFY(QDir().mkpath(dir));
+    m_dir = QDir(dir);
+  }
+
+  void wizardPages() {
+    WizardFixture f;
+    writeJobs(f);
+    f.dir.write("ZINTH.INI", kGallery);
+    f.reload();
+    f.window->show();
+    f.window->pubPressBack();
+    save(f.window.get(), "wizard-page1.png");
+    f.window->pubPressNext();
+    f.fakeRun("Completed...", [&] {
+      f.window->pubViewLogFileInit();
+      f.window->pubViewLogFileAdd("/home/ada/zinth/zinth_joblog.txt", "(Job)");
+      f.window->pubViewLogFileAdd("/home/ada/vb/payroll/zinth_steplog.txt", "(Step)");
+      f.window->pubProgressMeterUpdate("Apply: payroll.vbp (traps.rig)", "", 0);
+      for (int i = 0; i < 24; ++i) {
+        f.window->pubProgressMeterUpdate("", "modPayroll.bas (CalcNet" + std::to_string(i) + ")",
+                                         static_cast<std::int16_t>(2 * i));
+      }
+      save(f.window.get(), "wizard-page2-running.png");
+      f.window->pubViewLogFileEnable();
+    });
+    save(f.window.get(), "wizard-page2-done.png");
+  }
+
+  void aboutBox() {
+    frmAbout about;
+    about.show();
+    save(&about, "about.png");
+  }
+
+  void helpTopic() {
+    HelpWindow help;
+    help.pubSetHelpFile(helpfile_Parse(kHelp));
+    QVERIFY(help.pubShowTopic(2));
+    help.resize(520, 400);
+    help.show();
+    save(&help, "help-topic.png");
+  }
+
+  // An error, and a second one while the window shows the first.
+  void errorWindowWithCascade() {
+    rigerr_ResetForTesting();
+    rigerr_InstallErrorWindow();
+    const platform::BeepFn previousBeep = platform::setBeep([] {});
+    QTimer::singleShot(0, [this] {
+      priShowError(vb::kErrPermissionDenied, "Permission denied", "modRigModule", "module_Rig");
+      QTimer::singleShot(0, [this] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        save(window, "error-cascade.png");
+        window->reject();
+      });
+    });
+    {
+      rigerr::ProcScope job("modRigJob", "job_Rig");
+      priShowError(vb::kErrFileNotFound, "File not found", "modRigJobStep", "jobstep_Rig");
+    }
+    platform::setBeep(previousBeep);
+    (void)rigerr_SetShowError(nullptr);
+    rigerr_ResetForTesting();
+    QVERIFY(QFile::exists(m_dir.filePath("error-cascade.png")));
+  }
+
+ private:
+  static void priShowError(std::int32_t nNumber, std::string sDescription, const char* sModule,
+                           const char* sProc) {
+    rigerr::ProcScope scope(sModule, sProc);
+    std::string sModuleName = sModule;
+    std::string sProcName = sProc;
+    rigerr_Dispatch(rigerr::SHOW_ERR, nNumber, sDescription, sModuleName, sProcName);
+  }
+};
+
+ZINTH_WIZARD_TEST(ScreenshotTest);
+
+#include "tst_Screenshots.moc"
