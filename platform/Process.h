@@ -14,8 +14,8 @@ void setAppTitle(std::string_view title);
 // Tests point the program's directory elsewhere; empty restores the real one.
 void setApplicationDirectoryForTesting(std::string_view dir);
 
-// The arguments after the program name joined by single blanks (what the design calls
-// the process command line).
+// The process command line: the arguments after the program name joined by single
+// blanks.
 void setCommandLine(int argc, const char* const* argv);
 void setCommandLine(std::string_view line);
 [[nodiscard]] const std::string& commandLine();

@@ -20,7 +20,7 @@ struct RigStep {
   friend bool operator==(const RigStep&, const RigStep&) = default;
 };
 
-// One step of a job. RigSteps is 0-based here (the design's element 0 is never used).
+// One step of a job. RigSteps is 0-based (no unused element 0 as in line lists).
 struct JobStep {
   std::string sJobStepName;
   std::string sProjectFileSpec;
