@@ -67,6 +67,7 @@ struct AtomicFile::State {
   struct stat targetStat {};
   std::optional<mode_t> mode;  // the mode a copy takes from its source
   std::string buffer;
+  std::string uncompared;  // written bytes not yet compared with the present content
 
   void requireOpen() const {
     if (fd < 0) vb::raise(vb::kErrBadFileNameOrNumber);
@@ -83,6 +84,10 @@ struct AtomicFile::State {
       same = false;
     }
     if (!same) priClose(originalFd);
+  }
+  void compareUncompared() noexcept {
+    compare(uncompared);
+    uncompared.clear();
   }
   void finishTemp() {
     flush();
@@ -125,7 +130,11 @@ void AtomicFile::write(std::string_view bytes) {
       detail::writeAll(s.fd, bytes.substr(0, bytes.size() / 2));
       vb::raise(vb::kErrDiskFull);
     }
-    s.compare(bytes);
+    // Compared in large pieces: one read of the present content per piece, not per write.
+    if (s.same) {
+      s.uncompared.append(bytes);
+      if (s.uncompared.size() >= kBufferSize) s.compareUncompared();
+    }
     s.buffer.append(bytes);
     if (s.buffer.size() >= kBufferSize) s.flush();
   } catch (...) {
@@ -137,6 +146,8 @@ void AtomicFile::write(std::string_view bytes) {
 bool AtomicFile::unchanged() noexcept {
   State& s = *state_;
   if (s.fd < 0 || !s.same) return false;
+  s.compareUncompared();
+  if (!s.same) return false;
   // The present content must end where the new one does.
   try {
     s.same = detail::readUpTo(s.originalFd, 1).empty();
