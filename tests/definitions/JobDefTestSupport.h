@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
 #include "platform/Path.h"
@@ -24,23 +25,10 @@
 
 namespace jobdeftest {
 
-class TempDir {
+// The shared scratch directory, under the name these tests use for its path.
+class TempDir : public testutil::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "JobDef-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] std::string str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
+  [[nodiscard]] std::string str() const { return path(); }
 };
 
 // Changes the current directory for the life of the object.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -21,23 +22,10 @@
 
 namespace rigerrtest {
 
-class TempDir {
+// The shared scratch directory, under the name these tests use for its path.
+class TempDir : public testutil::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rigerr-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] std::string str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
+  [[nodiscard]] std::string str() const { return path(); }
 };
 
 // 1998-03-16 14:25:30 local time.
