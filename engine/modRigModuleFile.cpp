@@ -84,7 +84,7 @@ void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
   rigerr::guard(kModule, "module_Rig", [&] {
     log_ReportCurrModule(sModuleFileSpec);
     if (!sBackupDirName.empty()) priBackUp(sModuleFileSpec, sBackupDirName);
-    const std::string sOldText = platform::readFile(sModuleFileSpec);
+    const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
     platform::AtomicFile file(sModuleFileSpec);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.
