@@ -97,6 +97,13 @@ TEST_F(BatchInputs, DefinitionAndProjectFilesThatCannotBeReadAreErrors) {
     std::error_code ec;
     fs::remove(stepLogSpec, ec);
   }
+  // Settings that cannot be read halt the run before it begins.
+  const std::string ini = tmp_.makeDir("zinth.ini");
+  const batchtest::ProgramRun halted = run({"/INI", ini, vbp, "/APPLY", tpl()});
+  EXPECT_EQ(halted.status, 2);
+  EXPECT_EQ(halted.err, "Zinth Job Halted: Error reading settings file: " + ini +
+                            " - Path/File access error (75)\nHalted...\n");
+  EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
 }
 
 // Entries that are no regular files are skipped with a Note, before anything opens them:
