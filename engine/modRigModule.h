@@ -16,8 +16,9 @@
                                     const std::string& sModuleFileName,
                                     const std::string& sLineEnd);
 
-// Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). A non-empty backup
-// directory name keeps a copy of the module in that directory beside it first. The file
-// is replaced atomically, and only when its text changed. Failures go to the rig log.
-void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
+// Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). The file is replaced
+// atomically, and only when its text changed; a non-empty backup directory name keeps a copy
+// of the module in that directory beside it just before (modRigBackup.h). True when the file
+// was replaced. Failures go to the rig log.
+bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
                 const std::string& sBackupDirName);

@@ -149,6 +149,11 @@ bool directoryExists(std::string_view spec) noexcept {
   return priStat(spec, st) && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(std::string_view spec) noexcept {
+  struct stat st {};
+  return priStat(spec, st) && S_ISREG(st.st_mode);
+}
+
 std::int64_t fileSize(std::string_view spec) {
   return priStatOrThrow(spec).st_size;
 }

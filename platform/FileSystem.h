@@ -12,6 +12,8 @@ namespace platform {
 
 [[nodiscard]] bool fileExists(std::string_view spec) noexcept;  // a file or directory
 [[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
+// A regular file (links followed): not a directory, device, FIFO or socket.
+[[nodiscard]] bool isRegularFile(std::string_view spec) noexcept;
 [[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
 [[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);  // throws
 // Read-only: the owner-write permission bit is clear (root bypasses access checks).

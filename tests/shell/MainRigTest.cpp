@@ -141,14 +141,15 @@ TEST_F(MainRig, ACancelledRunShowsNoMessage) {
   EXPECT_EQ(fe_.calls.back(), "MeterHide||Cancelled...");
 }
 
-// A run whose only step failed still shows as completed; a script must not take it for a
-// success.
-TEST_F(MainRig, ARunWhoseStepFailedCompletesWithTheErrorStatus) {
+// A run whose only step failed ran to its end, but with errors, and says where they are; a
+// script must not take it for a success.
+TEST_F(MainRig, ARunWhoseStepFailedCompletesWithErrors) {
   const RigOutcome outcome = rigProject("missing.rig");
-  EXPECT_EQ(outcome, RigOutcome::StepFailed);
+  EXPECT_EQ(outcome, RigOutcome::CompletedWithErrors);
   EXPECT_EQ(main_nExitStatus(outcome), kExitError);
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(fe_.calls.back(), "MeterHide||Completed...");
+  EXPECT_EQ(fe_.calls.back(),
+            "MeterHide||Completed with errors: 1 error; see " + tmp_.file("p/zinth_steplog.txt"));
   EXPECT_EQ(tmp_.read("p/a.bas"), plainModule("modA", "A"));
 }
 
