@@ -1,5 +1,6 @@
 #include "engine/modRigBackup.h"
 
+#include <map>
 #include <string>
 
 #include "platform/AtomicFile.h"
@@ -10,6 +11,8 @@
 namespace {
 
 bool tfFailed = false;
+// The backup directory each base directory's copies go to in this job step.
+std::map<std::string, std::string> jobStepDirs;
 
 std::string prisDirectoryOf(const std::string& sFileSpec) {
   const std::size_t nSep = sFileSpec.find_last_of("\\/");
@@ -32,14 +35,25 @@ int prinHighest(const std::string& sBase) {
   return nNumber;
 }
 
-// The directory the file's copy goes to: the latest one, unless it already holds a copy of the
-// file from an earlier run; then a new one numbered after it.
+// The directory this job step's copies beside one directory go to: the unnumbered one while
+// no earlier run has put copies there, else a new one numbered after the highest. A name taken
+// in it (in any letter case) moves the copy on to the next new one.
 std::string prisTargetDir(const std::string& sFileSpec, const std::string& sBackupDirName) {
   const std::string sBase = prisDirectoryOf(sFileSpec) + sBackupDirName;
-  int nNumber = prinHighest(sBase);
   const std::string sName = file_sFileName(sFileSpec);
-  if (platform::fileExists(prisNumbered(sBase, nNumber) + "/" + sName)) ++nNumber;
-  return prisNumbered(sBase, nNumber);
+  const int nHighest = prinHighest(sBase);
+  const auto found = jobStepDirs.find(sBase);
+  std::string sDir = found != jobStepDirs.end() && platform::directoryExists(found->second)
+                         ? found->second
+                         : std::string();
+  if (sDir.empty()) {
+    const bool tfUnused = nHighest == 0 && (!platform::fileExists(sBase) ||
+                                            platform::findFiles(sBase + "/*", true).empty());
+    sDir = prisNumbered(sBase, tfUnused ? 0 : nHighest + 1);
+  }
+  if (platform::fileExists(sDir + "/" + sName)) sDir = prisNumbered(sBase, nHighest + 1);
+  jobStepDirs[sBase] = sDir;
+  return sDir;
 }
 
 }  // namespace
@@ -68,6 +82,7 @@ bool backup_tfFailed() {
   return tfFailed;
 }
 
-void backup_ResetFailure() {
+void backup_BeginJobStep() {
   tfFailed = false;
+  jobStepDirs.clear();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Backup copies: a file is copied into the backup directory beside it just before a job step
-// first replaces it. A copy of the same file left there by an earlier run is never replaced: the
-// newer copy goes to a numbered directory beside it ("ZINTHBKA.1", ".2", ...), so the highest
-// number holding a file holds its latest copy and the unnumbered one its oldest.
+// first replaces it. Copies an earlier run left there are never replaced: a job step whose backup
+// directory already holds copies puts its own into a new numbered directory beside it
+// ("ZINTHBKA.1", ".2", ...), so the unnumbered one holds the oldest copies and the highest number
+// those of the latest run.
 
 #include <string>
 
@@ -15,6 +16,7 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
 // as a directory or can be made there. Makes nothing.
 void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName);
 
-// A backup failed since backup_ResetFailure: nothing may be replaced any more in this job step.
+// Starts a job step: its copies go to directories of their own, and no backup has failed yet.
+void backup_BeginJobStep();
+// A backup failed in this job step: nothing may be replaced any more.
 [[nodiscard]] bool backup_tfFailed();
-void backup_ResetFailure();

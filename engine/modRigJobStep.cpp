@@ -251,7 +251,7 @@ void priRigJobStep(const JobStep& jobStep) {
   priRemoveLeftTempFiles(jobStep);
   log_ResetError();  // a temporary file that stays is no reason to stop
 
-  backup_ResetFailure();
+  backup_BeginJobStep();
   BackedUpFiles backedUp;
   for (const RigStep& rigStep : jobStep.RigSteps) {
     RigStepContext ctx{jobStep, rigStep, backedUp};

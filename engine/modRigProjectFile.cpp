@@ -80,9 +80,8 @@ std::string prisAuxCopySpec(const std::string& sProjectFileSpec, const std::stri
 
 // The auxiliary module's own copy beside the project file, so that the project names it by a
 // relative path and opens on any machine. A different file of that name already there is the
-// project's own and stays. Returns the project line that lists the copy.
-std::string prisCopyAuxModule(const std::string& sProjectFileSpec, const std::string& sEntry,
-                              bool tfOldFormat) {
+// project's own and stays.
+void priCopyAuxModule(const std::string& sProjectFileSpec, const std::string& sEntry) {
   const std::string sSource = prisModuleSpecFromProjLine(sEntry);
   const std::string sCopy = prisAuxCopySpec(sProjectFileSpec, sSource);
   if (!platform::fileExists(sCopy)) {
@@ -90,7 +89,14 @@ std::string prisCopyAuxModule(const std::string& sProjectFileSpec, const std::st
   } else if (sCopy != sSource && platform::readFile(sCopy) != platform::readFile(sSource)) {
     log_LogEvent_Note("      Aux module differs from the template's; kept as it is: " + sCopy);
   }
-  const std::string sName = file_sFileName(sCopy);
+}
+
+// The project line that lists the auxiliary module's copy: the entry with the copy's file name
+// for its spec (the old form lists the name alone).
+std::string prisAuxProjectLine(const std::string& sProjectFileSpec, const std::string& sEntry,
+                               bool tfOldFormat) {
+  const std::string sSource = prisModuleSpecFromProjLine(sEntry);
+  const std::string sName = file_sFileName(prisAuxCopySpec(sProjectFileSpec, sSource));
   if (tfOldFormat) return sName;
   return sEntry.substr(0, sEntry.size() - sSource.size()) + sName;
 }
@@ -169,7 +175,7 @@ bool pritfRigProject(std::int16_t nRigMode, const std::string& sProjectFileSpec,
   std::vector<std::string> insertLines;
   if (action == AuxAction::Add) {
     for (const std::string& sEntry : auxEntries) {
-      insertLines.push_back(prisCopyAuxModule(sProjectFileSpec, sEntry, tfOldFormat));
+      insertLines.push_back(prisAuxProjectLine(sProjectFileSpec, sEntry, tfOldFormat));
     }
   }
   ProjectRewrite rewrite{action,
@@ -182,11 +188,14 @@ bool pritfRigProject(std::int16_t nRigMode, const std::string& sProjectFileSpec,
   for (const std::string& sLine : lines) rewrite.addLine(sLine);
   if (!rewrite.tfInserted) rewrite.insertAux();
   const bool tfChanged = rewrite.sText != sOldText;
-  // An unchanged project keeps its file and its time, and needs no backup.
-  if (tfChanged) {
-    if (!sBackupDirName.empty()) (void)backup_sBackUp(sProjectFileSpec, sBackupDirName);
-    platform::replaceFileAtomically(sProjectFileSpec, rewrite.sText);
+  // An unchanged project keeps its file and its time, and needs no backup. Nothing is copied into
+  // the project's folder before its backup is safe, and the project file names no copy before the
+  // copy is there.
+  if (tfChanged && !sBackupDirName.empty()) (void)backup_sBackUp(sProjectFileSpec, sBackupDirName);
+  if (action == AuxAction::Add) {
+    for (const std::string& sEntry : auxEntries) priCopyAuxModule(sProjectFileSpec, sEntry);
   }
+  if (tfChanged) platform::replaceFileAtomically(sProjectFileSpec, rewrite.sText);
   for (const std::string& sNote : rewrite.notes) log_LogEvent_Note(sNote);
   return tfChanged;
 }
