@@ -51,7 +51,7 @@ class FrmMainTest : public QObject {
         {"picWizFrame_0", {184, 84, 361, 205}}, {"picWizFrame_1", {184, 84, 361, 205}},
         {"lstJob", {16, 16, 341, 108}},         {"cboProject", {16, 152, 341, 21}},
         {"cmdBrowse", {276, 177, 81, 22}},      {"cmdClose", {16, 312, 81, 22}},
-        {"cmdStart", {460, 312, 81, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
+        {"cmdStart", {459, 312, 81, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
         {"lblMeter", {16, 84, 341, 29}},        {"cboLogs", {16, 176, 341, 21}},
     };
     for (const auto& [sName, rect] : cases) {
