@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -51,9 +52,103 @@ std::string priFormat(const char* format, const std::tm& tm) {
   return std::string(buffer, n);
 }
 
-bool priPlainLocale() {
-  const char* name = std::setlocale(LC_TIME, nullptr);
-  return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+// The order of day, month and year in a short date format ("dmy", "mdy" or "ymd"), and
+// whether the day is followed by a full stop, as in "%d.%m.%Y".
+struct DateOrder {
+  std::string sOrder;
+  bool tfDayStop = false;
+};
+
+char priDatePart(char conversion) {
+  switch (conversion) {
+    case 'd':
+    case 'e':
+      return 'd';
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+      return 'm';
+    case 'y':
+    case 'Y':
+    case 'C':
+    case 'G':
+    case 'g':
+      return 'y';
+    default:
+      return 0;
+  }
+}
+
+DateOrder priDateOrder(std::string_view sFormat) {
+  DateOrder order;
+  auto add = [&order](char part) {
+    if (part != 0 && order.sOrder.find(part) == std::string::npos) order.sOrder += part;
+  };
+  for (std::size_t i = 0; i < sFormat.size(); ++i) {
+    if (sFormat[i] != '%') continue;
+    // Flags, widths and the E and O modifiers come between "%" and the conversion.
+    std::size_t j = i + 1;
+    while (j < sFormat.size() && std::strchr("-_0^#EO123456789", sFormat[j]) != nullptr) ++j;
+    if (j >= sFormat.size()) break;
+    const char conversion = sFormat[j];
+    if (conversion == 'F') {
+      for (char part : {'y', 'm', 'd'}) add(part);
+    } else if (conversion == 'D') {
+      for (char part : {'m', 'd', 'y'}) add(part);
+    } else {
+      add(priDatePart(conversion));
+      if (priDatePart(conversion) == 'd' && j + 1 < sFormat.size() && sFormat[j + 1] == '.') {
+        order.tfDayStop = true;
+      }
+    }
+    i = j;
+  }
+  if (order.sOrder.size() != 3) order.sOrder = "dmy";
+  return order;
+}
+
+// Long-date pictures for strftime; D stands for the day without a leading zero.
+std::string prisLongDatePicture(const DateOrder& order) {
+  if (order.sOrder.front() == 'm') return "%A, %B D, %Y";
+  if (order.sOrder.front() == 'y') return "%A, %Y %B D";
+  return order.tfDayStop ? "%A, D. %B %Y" : "%A, D %B %Y";
+}
+
+// The log is written in the ANSI code page; names from a UTF-8 locale are turned into it
+// (a letter it lacks becomes "?").
+constexpr std::array<char16_t, 32> kAnsiHigh{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char priAnsiChar(char32_t u) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+  for (std::size_t i = 0; i < kAnsiHigh.size(); ++i) {
+    if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == u) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+std::string prisAnsiFromUtf8(const std::string& sText) {
+  std::string sAnsi;
+  for (std::size_t i = 0; i < sText.size();) {
+    const auto lead = static_cast<unsigned char>(sText[i]);
+    const int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t u = nMore == 0 ? lead : lead & (0x3F >> nMore);
+    for (int k = 1; k <= nMore && i + k < sText.size(); ++k) {
+      u = (u << 6) | (static_cast<unsigned char>(sText[i + k]) & 0x3F);
+    }
+    sAnsi += priAnsiChar(u);
+    i += static_cast<std::size_t>(nMore) + 1;
+  }
+  return sAnsi;
+}
+
+bool pritfUtf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
@@ -95,15 +190,21 @@ LongDateTimeFn setLongDateTime(LongDateTimeFn fn) {
   return priExchange(gLongDateTime, std::move(fn));
 }
 
+std::string sLongDateTimeIn(const std::tm& tm, std::string_view sDateFormat,
+                            std::string_view sTimeFormat) {
+  std::string sPicture = prisLongDatePicture(priDateOrder(sDateFormat));
+  sPicture.replace(sPicture.find('D'), 1, std::to_string(tm.tm_mday));
+  sPicture += ' ';
+  sPicture += sTimeFormat.empty() ? std::string_view("%H:%M:%S") : sTimeFormat;
+  const std::string sText = priFormat(sPicture.c_str(), tm);
+  return pritfUtf8Locale() ? prisAnsiFromUtf8(sText) : sText;
+}
+
 std::string sLongDateTime(std::time_t when) {
   if (gLongDateTime) return gLongDateTime(when);
   std::tm tm{};
   ::localtime_r(&when, &tm);
-  const std::string day = std::to_string(tm.tm_mday);
-  if (priPlainLocale()) {
-    return priFormat(("%A, %B " + day + ", %Y %H:%M:%S").c_str(), tm);
-  }
-  return priFormat(("%A, " + day + " %B %Y ").c_str(), tm) + priFormat(nl_langinfo(T_FMT), tm);
+  return sLongDateTimeIn(tm, nl_langinfo(D_FMT), nl_langinfo(T_FMT));
 }
 
 }  // namespace platform
