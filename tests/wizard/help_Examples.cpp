@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "WizardTests.h"
+#include "common/LineRun.h"
 #include "common/TempDir.h"
 #include "definitions/modJobDefinition.h"
 #include "definitions/modSettings.h"
@@ -87,24 +88,6 @@ std::vector<Example> priExamples(const Lines& help) {
   return examples;
 }
 
-// The lines of want stand in have as a run of whole lines; "..." (indented or not) skips
-// any lines.
-bool pritfRunOf(const Lines& want, const Lines& have, std::size_t w = 0, std::size_t h = 0,
-                bool tfAnchored = false) {
-  if (w == want.size()) return true;
-  if (QString::fromStdString(want[w]).trimmed() == "...") {
-    for (std::size_t k = h; k <= have.size(); ++k) {
-      if (pritfRunOf(want, have, w + 1, k, true)) return true;
-    }
-    return false;
-  }
-  for (std::size_t k = h; k < have.size(); ++k) {
-    if (have[k] == want[w] && pritfRunOf(want, have, w + 1, k + 1, true)) return true;
-    if (tfAnchored) return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 class HelpExamplesTest : public QObject {
@@ -142,7 +125,7 @@ class HelpExamplesTest : public QObject {
       QVERIFY(pritfApply(
           kSource + "/" + e.sArgument,
           priCrLf({e.lines.front(), "    Beep", "End " + kind.captured(1).toStdString()}), sOut));
-      QVERIFY2(pritfRunOf(e.lines, priLines(sOut)), sOut.c_str());
+      QVERIFY2(testutil::tfRunOf(e.lines, priLines(sOut)), sOut.c_str());
     } else if (e.sKind == "job") {
       (void)m_dir.write("templates/errtrap.rig", priRead(kSource + "/templates/errtrap.rig"));
       const std::string sJob = m_dir.write("jobs/example.rij", priCrLf(e.lines));
@@ -217,7 +200,7 @@ class HelpExamplesTest : public QObject {
         const Lines procedure = {"Public Sub Total()", "    " + sTag, "    n = 1", "End Sub"};
         std::string sOut;
         QVERIFY(pritfApply(kSource + "/templates/errtrap.rig", priCrLf(procedure), sOut));
-        QVERIFY2(pritfRunOf(procedure, priLines(sOut)), ("rigged despite " + sTag).c_str());
+        QVERIFY2(testutil::tfRunOf(procedure, priLines(sOut)), ("rigged despite " + sTag).c_str());
         ++nFound;
       }
     }
