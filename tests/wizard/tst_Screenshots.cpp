@@ -2,7 +2,7 @@
 // directory:
 //   ZINTH_SCREENSHOT_DIR=/tmp/shots ZINTH_TEST_CLASS=ScreenshotTest wizard/zinthgui_tests
 // gives wizard-page1.png, wizard-page2-running.png, wizard-page2-done.png, about.png,
-// help-topic.png and error-cascade.png.
+// help-topic.png, error-cascade.png and project-dialog.png.
 
 #include <QApplication>
 #include <QDialog>
@@ -92,6 +92,27 @@ class ScreenshotTest : public QObject {
       f.window->pubViewLogFileEnable();
     });
     save(f.window.get(), "wizard-page2-done.png");
+  }
+
+  // The project prompt in a folder of projects, once the folder is read.
+  void projectDialog() {
+    WizardFixture f;
+    f.dir.write("vb/Payroll.vbp", "Type=Exe\r\n");
+    f.dir.write("vb/General Ledger.vbp", "Type=Exe\r\n");
+    f.dir.write("vb/Tally.mak", "Form=Tally.frm\r\n");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(f.dir.file("vb")));
+    const FileOpenFn fake = wizard_SetFileOpenDialog(nullptr);
+    QTimer::singleShot(0, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      QTest::qWait(500);
+      save(dialog, "project-dialog.png");
+      dialog->reject();
+    });
+    (void)f.window->pubSelectProjectFile("Add error trapping");
+    wizard_SetFileOpenDialog(fake);
+    QDir::setCurrent(previous);
   }
 
   void aboutBox() {

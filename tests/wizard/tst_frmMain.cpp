@@ -1,9 +1,14 @@
 // The wizard window's pages and buttons: layout, page changes, the job gallery, the
 // recent projects, Browse and the project prompt, Start, Cancel and Close.
 
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "WizardFixture.h"
 #include "WizardTests.h"
@@ -253,6 +258,40 @@ class FrmMainTest : public QObject {
     QCOMPARE(f.dialogCalls[1].initDir, QString());
     f.button("cmdBrowse")->click();
     QCOMPARE(f.dialogCalls[2].initDir, QString::fromStdString(f.dir.file("vb")));
+  }
+
+  // The program's own dialog shows each file's size, type and date in full.
+  void projectDialogShowsWholeColumns() {
+    testutil::TempDir dir;
+    (void)dir.write("Payroll.vbp", "Type=Exe\r\n");
+    (void)dir.write("Tally.mak", "Form=Tally.frm\r\n");
+    QStringList clipped{"not shown"};
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      auto* list = dialog->findChild<QTreeView*>("treeView");
+      // The folder is read in the background.
+      QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 2, 5000);
+      QCoreApplication::processEvents();
+      clipped.clear();
+      const QAbstractItemModel* model = list->model();
+      for (int nColumn = 1; nColumn < list->header()->count(); ++nColumn) {
+        int nNeeded = list->header()->sectionSizeHint(nColumn);
+        for (int nRow = 0; nRow < 2; ++nRow) {
+          const QModelIndex cell = model->index(nRow, nColumn, list->rootIndex());
+          nNeeded = std::max(nNeeded, list->sizeHintForIndex(cell).width());
+        }
+        if (list->header()->sectionSize(nColumn) < nNeeded) {
+          clipped << model->headerData(nColumn, Qt::Horizontal).toString();
+        }
+      }
+      dialog->reject();
+    });
+    const QString chosen =
+        wizard_sFileOpen(nullptr, "Select VB Project", QString::fromStdString(dir.file("")),
+                         "Project Files (*.Vbp *.Mak);;All Files (*)");
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(clipped, QStringList());
   }
 
   void projectPromptForAJobStep() {
