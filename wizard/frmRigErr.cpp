@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QTextBlock>
 #include <QtMath>
 #include <algorithm>
 #include <functional>
@@ -316,13 +315,16 @@ int frmRigErr::prinClientHeightCut() const {
 // The stack and cascade areas move up to just below the error's text and buttons, so a
 // short error leaves no empty band; then the window ends at the area that stays hidden.
 void frmRigErr::pubCutHeight() {
-  int nBottom = m_errMsg->y() + m_errMsg->heightForWidth(m_errMsg->width());
+  // A long error keeps at most the room it has in the full layout.
+  const int nGap = designunits_nPixelsY(kAreaGap);
+  int nBottom = std::min(m_errMsg->y() + m_errMsg->heightForWidth(m_errMsg->width()),
+                         m_stackHeader->y() - nGap);
   for (QPushButton* button : m_buttons) {
     if (!button->isHidden()) nBottom = std::max(nBottom, button->geometry().bottom() + 1);
   }
   if (!m_annotate->isHidden()) nBottom = std::max(nBottom, m_annotate->geometry().bottom() + 1);
   m_errMsg->setFixedHeight(nBottom - m_errMsg->y());
-  const int nLift = m_stackHeader->y() - (nBottom + designunits_nPixelsY(kAreaGap));
+  const int nLift = m_stackHeader->y() - (nBottom + nGap);
   if (nLift > 0) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (child->y() >= m_stackHeader->y()) child->move(child->x(), child->y() - nLift);

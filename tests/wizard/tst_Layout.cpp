@@ -1,6 +1,7 @@
 // Every window and page of the wizard at the usual font size and at 1.5 times it: texts
 // fit, buttons stay apart, nothing sticks out (see common/LayoutCheck.h).
 
+#include <QLabel>
 #include <QTest>
 
 #include "WizardFixture.h"
@@ -30,14 +31,14 @@ bool pritfSound(QWidget& window, double scale) {
   return false;
 }
 
-// An error window as ShowError fills it: three buttons, Annotate, a stack and cascaded
-// errors.
-void priFillErrorWindow(frmRigErr& window) {
+// An error window as ShowError fills it, with a stack and a cascaded error.
+void priFillErrorWindow(frmRigErr& window, const std::string& sButtons, bool tfAnnotate,
+                        const std::string& sErrText) {
   rigerr_ResetForTesting();
-  rigerr_State.sButtons = "&Retry|#&Ignore|&Abort";
-  rigerr_State.tfAnnotate = true;
+  rigerr_State.sButtons = sButtons;
+  rigerr_State.tfAnnotate = tfAnnotate;
   rigerr_State.nErrNumber = 70;
-  rigerr_State.sErrText = "Permission denied";
+  rigerr_State.sErrText = sErrText;
   window.pubSetCaption();
   window.pubSetError();
   window.pubSetButtons();
@@ -81,11 +82,22 @@ class LayoutTest : public QObject {
     });
   }
 
+  // Three buttons and Annotate; one button and an explanation of several lines, which
+  // must stay clear of the stack below it.
   void errorWindow() {
-    layoutcheck::atFontScales([](double scale) {
-      frmRigErr window;
-      priFillErrorWindow(window);
-      QVERIFY(pritfSound(window, scale));
+    const std::string sLong =
+        "The module could not be replaced: the folder that holds it is read-only, or "
+        "another program has the file open. Close that program or make the folder "
+        "writable, then run the job again.";
+    layoutcheck::atFontScales([&](double scale) {
+      frmRigErr full;
+      priFillErrorWindow(full, "&Retry|#&Ignore|&Abort", true, "Permission denied");
+      QVERIFY(pritfSound(full, scale));
+      frmRigErr explained;
+      priFillErrorWindow(explained, "", false, sLong);
+      QVERIFY(pritfSound(explained, scale));
+      const QRect text = explained.findChild<QLabel*>("lblErrMsg")->geometry();
+      QVERIFY(text.bottom() < explained.findChild<QWidget*>("txtStack")->y());
     });
   }
 
