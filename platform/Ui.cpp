@@ -3,12 +3,13 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "platform/Text.h"
 
 namespace platform {
 namespace {
@@ -115,36 +116,6 @@ std::string prisLongDatePicture(const DateOrder& order) {
   return order.tfDayStop ? "%A, D. %B %Y" : "%A, D %B %Y";
 }
 
-// The log is written in the ANSI code page; names from a UTF-8 locale are turned into it
-// (a letter it lacks becomes "?").
-constexpr std::array<char16_t, 32> kAnsiHigh{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char priAnsiChar(char32_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
-  for (std::size_t i = 0; i < kAnsiHigh.size(); ++i) {
-    if (kAnsiHigh[i] != 0 && kAnsiHigh[i] == u) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
-
-std::string prisAnsiFromUtf8(const std::string& sText) {
-  std::string sAnsi;
-  for (std::size_t i = 0; i < sText.size();) {
-    const auto lead = static_cast<unsigned char>(sText[i]);
-    const int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t u = nMore == 0 ? lead : lead & (0x3F >> nMore);
-    for (int k = 1; k <= nMore && i + k < sText.size(); ++k) {
-      u = (u << 6) | (static_cast<unsigned char>(sText[i + k]) & 0x3F);
-    }
-    sAnsi += priAnsiChar(u);
-    i += static_cast<std::size_t>(nMore) + 1;
-  }
-  return sAnsi;
-}
-
 bool pritfUtf8Locale() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
@@ -197,7 +168,8 @@ std::string sLongDateTimeIn(const std::tm& tm, std::string_view sDateFormat,
   sPicture += ' ';
   sPicture += sTimeFormat.empty() ? std::string_view("%H:%M:%S") : sTimeFormat;
   const std::string sText = priFormat(sPicture.c_str(), tm);
-  return pritfUtf8Locale() ? prisAnsiFromUtf8(sText) : sText;
+  // The log is written in the ANSI code page; names from a UTF-8 locale are turned into it.
+  return pritfUtf8Locale() ? sAnsiFromUtf8(sText) : sText;
 }
 
 std::string sLongDateTime(std::time_t when) {
