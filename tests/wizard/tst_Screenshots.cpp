@@ -33,15 +33,6 @@ const char* const kGallery =
     "RecentFile1=/home/ada/vb/payroll/payroll.vbp\r\n"
     "RecentFile2=C:\\Projects\\Accounting\\General Ledger\\Year End\\Closing\\ledger.vbp\r\n";
 
-const char* const kHelp =
-    "[topic 2] Quick Start\r\n"
-    "Pick a job from the list on the first page, optionally a project, then press Next "
-    "and Start.\r\n\r\n## While a job runs\r\n"
-    "- The meters show the rig step and the procedure being rigged.\r\n"
-    "- Cancel stops the job at the next procedure.\r\n\r\n"
-    "{Contents|1}\r\n"
-    "[topic 1] Contents\r\nThe wizard, jobs and templates.\r\n";
-
 }  // namespace
 
 class ScreenshotTest : public QObject {
@@ -122,10 +113,13 @@ class ScreenshotTest : public QObject {
   }
 
   void helpTopic() {
+    // The shipped help's Quick Start, as the first start shows it.
+    const auto file = helpfile_Load(ZINTH_SOURCE_DIR "/help/ZINTH.HLP");
+    QVERIFY(file.has_value());
     HelpWindow help;
-    help.pubSetHelpFile(helpfile_Parse(kHelp));
+    help.pubSetHelpFile(*file);
     QVERIFY(help.pubShowTopic(2));
-    help.resize(520, 400);
+    help.resize(560, 520);
     help.show();
     save(&help, "help-topic.png");
   }
