@@ -13,6 +13,7 @@
 #include "WizardFixture.h"
 #include "WizardTests.h"
 #include "definitions/modIniUtil.h"
+#include "wizard/DesignUnits.h"
 
 using wizardtest::WizardFixture;
 
@@ -46,8 +47,9 @@ class FrmMainTest : public QObject {
  private slots:
   // At 96 dpi, 15 twips make a pixel.
   void layoutFollowsTheDesign() {
-    if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96) {
-      QSKIP("the pixel sizes below are those of a 96 dpi screen");
+    if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96 ||
+        designunits_nFontScale() != 1.0) {
+      QSKIP("the pixel sizes below are those of a 96 dpi screen and a 9 point font");
     }
     WizardFixture f;
     QCOMPARE(f.window->size(), QSize(555, 341));
