@@ -64,6 +64,20 @@ std::size_t prinWordEnd(const std::string& s, std::size_t i) {
   return i;
 }
 
+// A Rem statement is a comment like an apostrophe: it starts a statement (the line, a
+// line number or a colon stands before it).
+bool pritfRemAt(const std::string& s, std::size_t nBegin, std::size_t nEnd,
+                const std::vector<Token>& tokens) {
+  if (!platform::equalsNoCase(std::string_view(s).substr(nBegin, nEnd - nBegin), "Rem")) {
+    return false;
+  }
+  if (tokens.empty() || tokens.back().kind == Token::kColon) return true;
+  const std::string_view sFirst =
+      std::string_view(s).substr(tokens[0].nBegin, tokens[0].nEnd - tokens[0].nBegin);
+  return tokens.size() == 1 &&
+         std::all_of(sFirst.begin(), sFirst.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The tokens of the line's code, up to its comment. False for an unclosed literal.
 bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < s.size();) {
@@ -87,6 +101,7 @@ bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
       i = tokens.back().nEnd;
     } else if (pritfIdentChar(c)) {
       const std::size_t nEnd = prinWordEnd(s, i);
+      if (pritfRemAt(s, i, nEnd, tokens)) return true;
       // A lone "_" is the continuation mark.
       if (nEnd - i != 1 || c != '_') tokens.push_back({Token::kWord, i, nEnd});
       i = nEnd;
@@ -143,6 +158,25 @@ class Parser {
       i += 2;
     }
     return parseList(i);
+  }
+
+  void splitStatements(StatementLine& line) const {
+    std::size_t i = 0;
+    if (i < tokens_.size() && tfAllDigits(i)) line.nCodeBegin = tokens_[i++].nEnd;
+    if (tfLabelAt(i)) {
+      line.nCodeBegin = tokens_[i + 1].nEnd;
+      i += 2;
+    }
+    for (;;) {
+      while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
+      if (i >= tokens_.size()) return;
+      std::size_t j = i;
+      // A single-line If holds the rest of the line, its colons included.
+      const bool tfIf = tfWord(i, "If");
+      while (j < tokens_.size() && (tfIf || tokens_[j].kind != Token::kColon)) ++j;
+      line.statements.push_back({tokens_[i].nBegin, tokens_[j - 1].nEnd});
+      i = j;
+    }
   }
 
  private:
@@ -209,6 +243,15 @@ class Parser {
 };
 
 }  // namespace
+
+bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed) {
+  parsed = StatementLine{};
+  std::vector<Token> tokens;
+  if (!pritfTokenize(sRawLine, tokens)) return false;
+  InLineExit unused;
+  Parser(sRawLine, std::move(tokens), unused).splitStatements(parsed);
+  return true;
+}
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
   parsed = InLineExit{};

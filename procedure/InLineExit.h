@@ -25,6 +25,17 @@ struct InLineExit {
   std::size_t nExitBegin = 0;  // the exit statement and any comment behind it
 };
 
+// [line number] [label:] statement {: statement}: the line's code cut at the colons that
+// separate its statements. A line number or label ends at nCodeBegin (0 when there is
+// neither); the last statement runs to the end of the code, comment excluded.
+struct StatementLine {
+  std::size_t nCodeBegin = 0;
+  std::vector<TextRange> statements;
+};
+
+// False for a line whose literals do not close.
+[[nodiscard]] bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed);
+
 // True when the raw line's code is a chain of statements and single-line Ifs (no Else)
 // that ends with Exit Sub, Exit Function or Exit Property.
 [[nodiscard]] bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed);

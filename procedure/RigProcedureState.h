@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "procedure/modRigProcedure.h"
 #include "support/LineList.h"
@@ -14,6 +15,9 @@ namespace rigproc {
 struct SeriesState {
   std::int16_t nTabWidth = 4;
   std::string sModuleID;
+  // The value of %ModType%: Standard, Form, Class, UserControl, PropertyPage or
+  // UserDocument, read from the module's header in the Declarations section.
+  std::string sModuleType = "Standard";
   ProcedureAttribs attribs;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
@@ -24,6 +28,8 @@ struct SeriesState {
   std::int16_t nAltBlockLineCount = 0;
   LineList rawLines;
   LineList logicalLines;
+  // Enums declared in the module's Declarations section: their arguments show a number.
+  std::vector<std::string> enumNames;
 };
 
 [[nodiscard]] SeriesState& state();
@@ -53,7 +59,13 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation);
 void priInsertBlocks_Declarations(LineList block);
 void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock);
 
-// In-line exits moved onto lines of their own.
-void priReCodeInLineExitStatements();
+// Re-coding before the blocks go in, so that each exit and the end line stand alone on
+// their lines and the declaration holds no statement: the notes it would write go to
+// notes. Idempotent: a re-coded chunk is left as it is.
+void priReCodeStatements(std::vector<std::string>& notes);
+
+// Merge leaves this comment in place of each begin fence, so a later Apply knows the
+// code is there for good.
+[[nodiscard]] std::string sMergedMark();
 
 }  // namespace rigproc

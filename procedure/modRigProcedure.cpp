@@ -1,6 +1,8 @@
 #include "procedure/modRigProcedure.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "definitions/modTemplateDefinition.h"
 #include "log/modRigLog.h"
@@ -75,6 +77,43 @@ using namespace rigproc;
 
 namespace {
 
+// The text behind the last colon outside string literals that has a statement behind
+// it; a colon that only ends the line ("x = 1:") separates nothing.
+std::string_view prisLastStatement(const std::string& sLine) {
+  std::string_view sCode = platform::trimRightBlanks(sLine);
+  while (!sCode.empty() && sCode.back() == ':')
+    sCode = platform::trimRightBlanks(sCode.substr(0, sCode.size() - 1));
+  std::size_t nStart = 0;
+  bool tfInString = false;
+  for (std::size_t i = 0; i < sCode.size(); ++i) {
+    if (sCode[i] == '"') tfInString = !tfInString;
+    if (sCode[i] == ':' && !tfInString) nStart = i + 1;
+  }
+  return sCode.substr(nStart);
+}
+
+// A Rem statement begins at the line's start or behind a colon.
+std::size_t prinRemStart(const std::string& sText) {
+  bool tfInString = false;
+  bool tfStatementStart = true;
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    const char c = sText[i];
+    if (c == '"') tfInString = !tfInString;
+    if (tfInString) continue;
+    if (c == '\'') return std::string::npos;
+    if (tfStatementStart && tfStartsWithNoCase(sText.substr(i, 3), "Rem") &&
+        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
+      return i;
+    }
+    if (c == ':') {
+      tfStatementStart = true;
+    } else if (static_cast<unsigned char>(c) > 32) {
+      tfStatementStart = false;
+    }
+  }
+  return std::string::npos;
+}
+
 bool pritfIsNoise(char c, bool tfDigitsToo) {
   const auto u = static_cast<unsigned char>(c);
   return u <= 32 || (tfDigitsToo && c >= '0' && c <= '9');
@@ -106,9 +145,28 @@ bool pritfSkipTagPresent() {
   });
 }
 
-// A trigger string fires when the line contains it or matches it as a whole pattern.
+// The line with the text of its string literals taken out (each literal reads ""), so
+// that a trigger looks at code only.
+std::string prisWithoutLiterals(const std::string& sLine) {
+  std::string sCode;
+  bool tfInString = false;
+  for (const char c : sLine) {
+    if (c == '"') {
+      tfInString = !tfInString;
+      sCode += c;
+    } else if (!tfInString) {
+      sCode += c;
+    }
+  }
+  return sCode;
+}
+
+// A trigger string fires when the line contains it or matches it as a whole pattern;
+// inside string literals only when it holds a quote itself.
 bool pritfLineMatches(const std::string& sLine, const std::string& sTrigger) {
-  return platform::findNoCase(sLine, sTrigger) != std::string::npos || text_tfLike(sLine, sTrigger);
+  const std::string sText =
+      sTrigger.find('"') == std::string::npos ? prisWithoutLiterals(sLine) : sLine;
+  return platform::findNoCase(sText, sTrigger) != std::string::npos || text_tfLike(sText, sTrigger);
 }
 
 int prinLineCount() {
@@ -168,23 +226,163 @@ void priCheckForModuleID() {
   });
 }
 
-// Both skip tests always run, so both may write their notes.
-bool pritfSkipChunk() {
-  const bool tfTag = pritfSkipTagPresent();
-  const bool tfTrigger = pritfSkipTriggerPresent();
-  return tfTag || tfTrigger;
+// The module's type from the header that VB writes at its top (a standard module has
+// none), so that a template can treat class modules and forms differently.
+void priCheckForModuleType() {
+  struct Mark {
+    const char* sText;
+    const char* sType;
+  };
+  static const Mark kMarks[] = {
+      {"VERSION 1.0 CLASS", "Class"},
+      {"Begin VB.Form", "Form"},
+      {"Begin VB.MDIForm", "Form"},
+      {"Begin Form", "Form"},
+      {"Begin MDIForm", "Form"},
+      {"Begin VB.UserControl", "UserControl"},
+      {"Begin VB.PropertyPage", "PropertyPage"},
+      {"Begin VB.UserDocument", "UserDocument"},
+  };
+  SeriesState& s = state();
+  for (const std::string& sLine : s.logicalLines) {
+    for (const Mark& mark : kMarks) {
+      if (!tfStartsWithNoCase(sLine, mark.sText)) continue;
+      s.sModuleType = mark.sType;
+      return;
+    }
+  }
+}
+
+// The enums the Declarations section declares: arguments of these types show a number.
+void priCollectEnumNames() {
+  SeriesState& s = state();
+  s.enumNames.clear();
+  for (const std::string& sLine : s.logicalLines) {
+    LineList words;
+    text_Split(sLine, " ", words);
+    int i = 1;
+    if (words.ubound() >= 2 && (platform::equalsNoCase(words[1], "Public") ||
+                                platform::equalsNoCase(words[1], "Private"))) {
+      i = 2;
+    }
+    if (i + 1 == words.ubound() && platform::equalsNoCase(words[i], "Enum")) {
+      s.enumNames.push_back(words[i + 1]);
+    }
+  }
+}
+
+void priNoteAndSkip(const std::string& sWhat, const std::string& sRawLine) {
+  log_LogEvent_Note("        " + sWhat + sRawLine);
+  priNoteSkipping();
+}
+
+// A fence without its partner (a hand edit): neither removing nor adding blocks can be
+// right, so the chunk stays as it is.
+bool pritfUnpairedFence() {
+  return rigerr::guard(kModule, "pritfUnpairedFence", false, [] {
+    const SeriesState& s = state();
+    int nOpen = 0;
+    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
+      const std::string& sLine = s.logicalLines[i];
+      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+        if (nOpen > 0) break;
+        nOpen = i;
+      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+        if (nOpen == 0) {
+          priNoteAndSkip("Unpaired fence: ", s.rawLines[i]);
+          return true;
+        }
+        nOpen = 0;
+      }
+    }
+    if (nOpen == 0) return false;
+    priNoteAndSkip("Unpaired fence: ", s.rawLines[nOpen]);
+    return true;
+  });
+}
+
+// Merge keeps all code for good, so a fence left without its partner can go as well.
+void priDropUnpairedFences() {
+  rigerr::guard(kModule, "priDropUnpairedFences", [] {
+    SeriesState& s = state();
+    LineList raw;
+    LineList logical;
+    for (int i = 1; i <= s.rawLines.ubound(); ++i) {
+      const std::string& sLine = s.logicalLines[i];
+      if (tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag)) {
+        log_LogEvent_Note("        Unpaired fence: " + s.rawLines[i]);
+        continue;
+      }
+      raw.append(s.rawLines[i]);
+      logical.append(sLine);
+    }
+    s.rawLines = std::move(raw);
+    s.logicalLines = std::move(logical);
+  });
+}
+
+// Code that Merge left for good: a second set of it would declare everything twice.
+bool pritfMergedCodePresent() {
+  return rigerr::guard(kModule, "pritfMergedCodePresent", false, [] {
+    const SeriesState& s = state();
+    const std::string sMark = sMergedMark();
+    for (const std::string& sRaw : s.rawLines) {
+      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), sMark)) continue;
+      priNoteAndSkip("Found merged code: ", sRaw);
+      return true;
+    }
+    return false;
+  });
+}
+
+bool pritfOneLineProcedure() {
+  const SeriesState& s = state();
+  if (s.logicalLines.ubound() != 1 || !procedure_tfFoundEndOfProcedure(s.logicalLines[1])) {
+    return false;
+  }
+  log_LogEvent_Note("        Procedure on a single line left as it is: " + s.rawLines[1]);
+  priNoteSkipping();
+  return true;
+}
+
+bool pritfProcedureChunk() {
+  const SeriesState& s = state();
+  return !s.logicalLines.empty() && procedure_tfFoundBegOfProcedure(s.logicalLines[1]);
 }
 
 void priApplyDeclarations() {
-  priRemoveBlocks_Declarations(false);
+  priCheckForModuleType();
+  if (pritfSkipTagPresent()) return;
   priCheckForModuleID();
+  priCollectEnumNames();
+  if (pritfUnpairedFence() || pritfMergedCodePresent()) return;
+  priRemoveBlocks_Declarations(false);
   LineList block;
   templatedef_GetBlocks_Declarations(block);
   priInsertBlocks_Declarations(std::move(block));
 }
 
+// The triggers see the procedure without this template's blocks and with its exits
+// already re-coded, as every later Apply sees it; a skipped procedure keeps its text.
 void priApplyProcedure() {
+  if (pritfSkipTagPresent() || pritfUnpairedFence() || pritfMergedCodePresent()) return;
+  if (!pritfProcedureChunk()) {
+    priRemoveBlocks_Procedure(false);
+    return;
+  }
+  if (pritfOneLineProcedure()) return;
+  SeriesState& s = state();
+  const LineList savedRaw = s.rawLines;
+  const LineList savedLogical = s.logicalLines;
   priRemoveBlocks_Procedure(false);
+  std::vector<std::string> notes;
+  priReCodeStatements(notes);
+  if (pritfSkipTriggerPresent()) {
+    s.rawLines = savedRaw;
+    s.logicalLines = savedLogical;
+    return;
+  }
+  for (const std::string& sNote : notes) log_LogEvent_Note(sNote);
   LineList beginBlock;
   LineList exitBlock;
   LineList endBlock;
@@ -204,17 +402,21 @@ void priRemove(bool tfDeclarations, bool tfMerge) {
   }
 }
 
+// Apply and Remove leave a chunk with the skip tag alone; Remove takes out every block
+// whatever the triggers say, so no procedure keeps calls into a runtime that the project
+// no longer holds.
 void priActByMode(std::int16_t nRigMode, bool tfDeclarations) {
   switch (nRigMode) {
     case 1:
-      if (pritfSkipChunk()) return;
       tfDeclarations ? priApplyDeclarations() : priApplyProcedure();
       return;
     case 2:
-      if (!pritfSkipChunk()) priRemove(tfDeclarations, false);
+      if (pritfSkipTagPresent() || pritfUnpairedFence()) return;
+      priRemove(tfDeclarations, false);
       return;
     case 3:
       priRemove(tfDeclarations, true);
+      priDropUnpairedFences();
       return;
     default:
       return;
@@ -239,6 +441,8 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.sModuleID = sModuleID;
     // All seven values, so no module's Declarations block shows the previous module's.
     s.attribs = ProcedureAttribs{};
+    s.enumNames.clear();
+    s.sModuleType = "Standard";
   });
 }
 
@@ -275,11 +479,14 @@ bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) {
   });
 }
 
+// The end statement may close a line of several statements ("Done: End Sub",
+// "Sub F(): x = 1: End Sub").
 bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) {
   return rigerr::guard(kModule, "procedure_tfFoundEndOfProcedure", false, [&] {
-    return platform::equalsNoCase(sLogicalLine, "End Sub") ||
-           platform::equalsNoCase(sLogicalLine, "End Function") ||
-           platform::equalsNoCase(sLogicalLine, "End Property");
+    const std::string sLast(platform::trimBlanks(prisLastStatement(sLogicalLine)));
+    return platform::equalsNoCase(sLast, "End Sub") ||
+           platform::equalsNoCase(sLast, "End Function") ||
+           platform::equalsNoCase(sLast, "End Property");
   });
 }
 
@@ -307,6 +514,12 @@ std::string procedure_sTrimNoise(const std::string& sText) {
 
 std::string procedure_sTrimComments(const std::string& sText) {
   return rigerr::guard(kModule, "procedure_sTrimComments", std::string(), [&] {
+    // Rem is a comment like the apostrophe.
+    const std::size_t nRem = prinRemStart(sText);
+    if (nRem == 0) return std::string();
+    if (nRem != std::string::npos) {
+      return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, nRem)));
+    }
     bool tfInString = false;
     for (std::size_t i = 0; i < sText.size(); ++i) {
       if (sText[i] == '"') tfInString = !tfInString;

@@ -163,8 +163,10 @@ Lines statementsOf(const Lines& physical) {
   return statements;
 }
 
-// A statement whose code ends with an exit that shares the line: Apply re-codes it.
-bool isInLineExit(const std::string& statement) {
+// A statement that Apply re-codes: an exit that shares its line or stands behind a line
+// number, an end line with a label or statements before its End, a declaration with
+// statements behind it.
+bool isRecoded(const std::string& statement) {
   std::string logical;
   for (const std::string& piece : splitAt(statement, "\n")) {
     if (!logical.empty())
@@ -176,7 +178,12 @@ bool isInLineExit(const std::string& statement) {
     const std::size_t pos = platform::findNoCase(logical, exitWords);
     if (pos != std::string::npos && pos > 0) return true;
   }
-  return false;
+  const std::string_view code = platform::trimBlanks(statement);
+  const bool numbered = !code.empty() && code.front() >= '0' && code.front() <= '9';
+  if (procedure_tfFoundExitOfProcedure(logical)) return numbered;
+  if (procedure_tfFoundEndOfProcedure(logical))
+    return numbered || logical.find(':') != std::string::npos;
+  return procedure_tfFoundBegOfProcedure(logical) && logical.find(": ") != std::string::npos;
 }
 
 // A fence line of the loaded template: an apostrophe and its block-begin or -end tag.
@@ -259,10 +266,10 @@ TEST_P(GoldenTest, ApplyIsStableAndRemoveGivesBackTheSource) {
       }
     }
   }
-  // Remove after Apply gives that source back, except where in-line exits were re-coded.
+  // Remove after Apply gives that source back, except where statements were re-coded.
   for (const Hunk& hunk : diff(statementsOf(lines(source)), statementsOf(lines(removed)))) {
     ASSERT_FALSE(hunk.deleted.empty()) << "added without re-coding: " << hunk.added.front();
-    for (const std::string& line : hunk.deleted) EXPECT_TRUE(isInLineExit(line)) << line;
+    for (const std::string& line : hunk.deleted) EXPECT_TRUE(isRecoded(line)) << line;
   }
 }
 
