@@ -208,7 +208,8 @@ std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFro
   const std::string sSeparator = " & " + std::string(1, kQuote) + ", ";
   std::string sJoined = kQuote + fragments[nFrom];
   for (std::size_t i = nFrom + 1; i < fragments.size(); ++i) {
-    if (sJoined.size() + sSeparator.size() + fragments[i].size() > kMaxArgExpression) {
+    const std::size_t nEllipsis = sSeparator.size() + 4;
+    if (sJoined.size() + sSeparator.size() + fragments[i].size() + nEllipsis > kMaxArgExpression) {
       return sJoined + sSeparator + "..." + kQuote;
     }
     sJoined += sSeparator + fragments[i];

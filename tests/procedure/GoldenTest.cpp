@@ -250,13 +250,17 @@ TEST_P(GoldenTest, ApplyIsStableAndRemoveGivesBackTheSource) {
   const std::string applied = rig(c_.input, kRigModeApply);
   EXPECT_TRUE(rig(applied, kRigModeApply) == applied) << "Apply twice differs from Apply once";
   const std::string removed = rig(applied, kRigModeRemove);
-  EXPECT_TRUE(rig(removed, kRigModeApply) == applied) << "Apply after Remove differs from Apply";
+  // A procedure that a trigger skips keeps the blocks it came with, which Remove then takes
+  // out: a rigged input is compared with Apply on its source without blocks.
+  const std::string source = rig(c_.input, kRigModeRemove);
+  const Lines inputLines = lines(c_.input);
+  const bool rigged = std::any_of(inputLines.begin(), inputLines.end(), isFenceLine);
+  EXPECT_TRUE(rig(removed, kRigModeApply) == (rigged ? rig(source, kRigModeApply) : applied))
+      << "Apply after Remove differs from Apply";
 
   // The source without blocks differs from the source as written at most by one empty
   // line at the end of the Declarations section (when it held no blocks).
-  const std::string source = rig(c_.input, kRigModeRemove);
-  const Lines inputLines = lines(c_.input);
-  if (std::none_of(inputLines.begin(), inputLines.end(), isFenceLine)) {
+  if (!rigged) {
     const std::vector<Hunk> tidied = diff(inputLines, lines(source));
     ASSERT_LE(tidied.size(), 1u);
     for (const Hunk& hunk : tidied) {
