@@ -122,6 +122,8 @@ void priReplaceKeywords(std::string& sLine) {
   const std::pair<const char*, std::string> keywords[] = {
       {"%ModID%", s.sModuleID},
       {"%ModType%", s.sModuleType},
+      {"%ProcRaises%", s.sProcRaises},
+      {"%ProcEvent%", s.sProcEvent},
       {"%ProcID%", a.sProcID},
       {"%ProcIDTrue%", a.sProcIDTrue},
       {"%ProcType%", a.sProcType},
@@ -250,6 +252,31 @@ void priInsertBlockAt(LineList block, int nAt) {
   LineList aligned;
   priAlignBlock(block, aligned, nIndent);
   priInsertAligned(aligned, nAt);
+}
+
+// The procedure raises errors for its caller itself: its trap may pass them on.
+bool pritfRaisesErrors() {
+  for (const std::string& sLine : state().logicalLines) {
+    bool tfInString = false;
+    for (std::size_t i = 0; i < sLine.size(); ++i) {
+      if (sLine[i] == '"') tfInString = !tfInString;
+      if (!tfInString && tfStartsWithNoCase(sLine.substr(i, 9), "Err.Raise") &&
+          (i == 0 || sLine[i - 1] == ' ' || sLine[i - 1] == ':')) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// An event procedure: VB calls it (cmdOK_Click, Class_Terminate, mobjTimer_Tick), so
+// no code of the program would see an error it raised. Told by its form: a Sub that is
+// not Public or Friend and whose name joins object and event with "_".
+bool pritfEventProcedure(const ProcedureAttribs& attribs) {
+  const std::string& sDeclaration = state().logicalLines[1];
+  return attribs.sProcType == "Sub" && attribs.sProcIDTrue.find('_') != std::string::npos &&
+         !tfStartsWithNoCase(sDeclaration, "Public ") &&
+         !tfStartsWithNoCase(sDeclaration, "Friend ");
 }
 
 // VB keeps a member's attribute lines directly behind its declaration; the begin block
@@ -391,6 +418,8 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
     priGetProcedureAttribs(s.logicalLines[1], attribs);
     if (!attribs.sProcID.empty()) {
       s.attribs = attribs;
+      s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
+      s.sProcEvent = pritfEventProcedure(attribs) ? "True" : "False";
       priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
     }
     const int nLast = s.logicalLines.ubound();

@@ -18,6 +18,12 @@ struct SeriesState {
   // The value of %ModType%: Standard, Form, Class, UserControl, PropertyPage or
   // UserDocument, read from the module's header in the Declarations section.
   std::string sModuleType = "Standard";
+  // The value of %ProcRaises%: True when the procedure raises errors itself (Err.Raise).
+  std::string sProcRaises = "False";
+  // The value of %ProcEvent%: True for a private Sub named Object_Event, which VB calls.
+  std::string sProcEvent = "False";
+  // The module carries the runtime mark: Apply and Merge leave all of it alone.
+  bool tfRuntimeModule = false;
   ProcedureAttribs attribs;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
@@ -67,5 +73,9 @@ void priReCodeStatements(std::vector<std::string>& notes);
 // Merge leaves this comment in place of each begin fence, so a later Apply knows the
 // code is there for good.
 [[nodiscard]] std::string sMergedMark();
+
+// The comment line by which a template's runtime module says that it is never rigged,
+// whichever template runs.
+constexpr const char* kRuntimeMark = "'+++ Zinth Runtime +++";
 
 }  // namespace rigproc

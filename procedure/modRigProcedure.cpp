@@ -335,6 +335,22 @@ bool pritfMergedCodePresent() {
   });
 }
 
+// A runtime module (the code that the inserted blocks call) must never call itself: Apply
+// and Merge leave the whole module alone. Remove still takes out what an older rigging
+// put in.
+bool pritfRuntimeModule() {
+  return rigerr::guard(kModule, "pritfRuntimeModule", false, [] {
+    SeriesState& s = state();
+    for (const std::string& sRaw : s.rawLines) {
+      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), kRuntimeMark)) continue;
+      s.tfRuntimeModule = true;
+      log_LogEvent_Note("        Runtime module, never rigged: " + sRaw);
+      return true;
+    }
+    return false;
+  });
+}
+
 bool pritfOneLineProcedure() {
   const SeriesState& s = state();
   if (s.logicalLines.ubound() != 1 || !procedure_tfFoundEndOfProcedure(s.logicalLines[1])) {
@@ -443,6 +459,9 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.attribs = ProcedureAttribs{};
     s.enumNames.clear();
     s.sModuleType = "Standard";
+    s.sProcRaises = "False";
+    s.sProcEvent = "False";
+    s.tfRuntimeModule = false;
   });
 }
 
@@ -464,8 +483,13 @@ void procedure_ReturnProcedureLines(LineList& rawLines) {
 
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
   rigerr::guard(kModule, "procedure_Rig", [&] {
+    if (state().tfRuntimeModule) return;
     const std::string sName = prisChunkName(tfDeclarations);
     if (!sName.empty()) log_ReportCurrProc(sName);
+    if (tfDeclarations && nRigMode != 2 && pritfRuntimeModule()) {
+      log_LogEvent_Info("        End Procedure");
+      return;
+    }
     priActByMode(nRigMode, tfDeclarations);
     if (!sName.empty() && !log_tfErrorRaised()) log_LogEvent_Info("        End Procedure");
   });
