@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "common/TempDir.h"
 #include "definitions/modTemplateDefinition.h"
 #include "engine/modRigModule.h"
 #include "engine/shipped_SampleSupport.h"
@@ -23,7 +22,7 @@
 #include "log/modRigLog.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
-#include "rigerr/modRigErr.h"
+#include "procedure/ProcedureTestSupport.h"
 #include "support/SharedTypes.h"
 
 namespace {
@@ -77,15 +76,8 @@ std::string joined(const std::vector<std::string>& problems) {
   return text;
 }
 
-class RealWorldRig : public ::testing::Test {
+class RealWorldRig : public proctest::RigFixture {
  protected:
-  void SetUp() override {
-    savedErrorLog_ = rigerr_State.sLogFileSpec;
-    rigerr_State.sLogFileSpec = dir_.file("zinth.err");
-    log_InstallErrorEventSink();
-  }
-  void TearDown() override { rigerr_State.sLogFileSpec = savedErrorLog_; }
-
   std::string rig(const Shipped& t, const std::string& module, const std::string& text,
                   std::int16_t mode) {
     log_InitJob(dir_.file("rig.log"));
@@ -119,11 +111,6 @@ class RealWorldRig : public ::testing::Test {
     }
     return nPaired;
   }
-
-  TempDir dir_;
-
- private:
-  std::string savedErrorLog_;
 };
 
 TEST_F(RealWorldRig, EachShippedTemplateRigsSoundStableAndRemovableCode) {
