@@ -212,6 +212,58 @@ class Parser {
     return false;
   }
 
+ public:
+  // Statements from token i up to an Else or the end; false when an If stands among them.
+  bool statementsTo(std::size_t& i, std::vector<TextRange>& out, bool& tfExit,
+                    std::size_t* pFirstExit = nullptr) const {
+    for (;;) {
+      while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
+      if (i >= tokens_.size() || tfWord(i, "Else")) return true;
+      if (tfWord(i, "If") || tfWord(i, "ElseIf")) return false;
+      std::size_t j = i;
+      while (j < tokens_.size() && tokens_[j].kind != Token::kColon && !tfWord(j, "Else")) ++j;
+      if (j - i == 2 && tfExitAt(i)) {
+        if (!tfExit && pFirstExit != nullptr) *pFirstExit = out.size();
+        tfExit = true;
+      }
+      out.push_back({tokens_[i].nBegin, tokens_[j - 1].nEnd});
+      i = j;
+    }
+  }
+
+  bool parseWithElse(ExitWithElse& p) const {
+    if (tokens_.empty()) return false;
+    std::size_t i = 0;
+    if (tfAllDigits(i)) p.nCodeBegin = tokens_[i++].nEnd;
+    if (tfLabelAt(i)) {
+      p.tfLabelOnly = p.nCodeBegin == 0;
+      p.nCodeBegin = tokens_[i + 1].nEnd;
+      i += 2;
+    }
+    p.nCodeEnd = tokens_.back().nEnd;
+    bool tfExit = false;
+    std::size_t nFirstExit = 0;
+    if (!statementsTo(i, p.before, tfExit, &nFirstExit)) {
+      if (!tfWord(i, "If")) return false;
+      std::size_t t = i + 1;
+      while (t < tokens_.size() && !tfWord(t, "Then")) ++t;
+      if (t + 1 >= tokens_.size()) return false;
+      p.tfIf = true;
+      p.ifThen = {tokens_[i].nBegin, tokens_[t].nEnd};
+      i = t + 1;
+      if (!statementsTo(i, p.thenPart, tfExit) || p.thenPart.empty()) return false;
+      if (i < tokens_.size()) {
+        p.tfElse = true;
+        ++i;
+        if (!statementsTo(i, p.elsePart, tfExit) || i < tokens_.size()) return false;
+      }
+      return tfExit;
+    }
+    // Without an If: an exit that is not the last statement.
+    return i >= tokens_.size() && tfExit && nFirstExit + 1 < p.before.size();
+  }
+
+ private:
   bool parseList(std::size_t i) {
     out_.levels.emplace_back();
     for (;;) {
@@ -251,6 +303,14 @@ bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed) {
   InLineExit unused;
   Parser(sRawLine, std::move(tokens), unused).splitStatements(parsed);
   return true;
+}
+
+bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
+  parsed = ExitWithElse{};
+  std::vector<Token> tokens;
+  if (!pritfTokenize(sRawLine, tokens)) return false;
+  InLineExit unused;
+  return Parser(sRawLine, std::move(tokens), unused).parseWithElse(parsed);
 }
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {

@@ -122,9 +122,10 @@ int prinColumnOf(const std::string& sRaw, std::size_t nPos) {
   return nColumn;
 }
 
-// The re-coded lines of one line, or false when it stays as it is.
-bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
-                     std::vector<std::string>& notes) {
+// An exit that ends its line's code: the shapes of single-line Ifs without Else and of
+// statements joined by ":".
+bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Recoded& out,
+                       std::vector<std::string>& notes) {
   std::string sWordBefore;
   const bool tfNumbered = pritfNumberedExit(sRaw, sLogical);
   if (!tfNumbered && !pritfCandidate(sLogical, sWordBefore)) return false;
@@ -142,6 +143,76 @@ bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recod
     notes.push_back("        Recoded in-line If: " + sRaw);
   }
   return true;
+}
+
+// Statements of one level: runs of ordinary statements stay together on a line (as they
+// were written), an exit stands alone.
+void priAddStatements(const std::string& sRaw, const std::vector<TextRange>& statements,
+                      int nIndent, bool tfOnePerLine, Recoded& out) {
+  const std::string sIndent = prisIndent(nIndent);
+  std::size_t nFrom = 0;
+  auto isExit = [&](const TextRange& r) {
+    return procedure_tfFoundExitOfProcedure(prisPiece(sRaw, r));
+  };
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const bool tfBreak = tfOnePerLine || isExit(statements[i]) || i + 1 == statements.size() ||
+                         isExit(statements[i + 1]);
+    if (!tfBreak) continue;
+    const std::size_t nBegin = statements[nFrom].nBegin;
+    out.add(sIndent + sRaw.substr(nBegin, statements[i].nEnd - nBegin));
+    nFrom = i + 1;
+  }
+}
+
+// An exit in a single-line If with an Else part, or with code behind it on its line: the
+// If becomes a block If with its Else, and every exit stands alone on a line. Code behind
+// an exit never runs, so it may as well stand on the next line.
+bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std::string>& notes) {
+  ExitWithElse p;
+  if (!tfParseExitWithElse(sRaw, p)) return false;
+  const int nTab = state().nTabWidth;
+  int n = prinCountLeadingSpaces(sRaw);
+  if (p.nCodeBegin > 0) {
+    out.add(prisTrimPieceEnd(sRaw.substr(0, p.nCodeBegin)));
+    if (!p.tfLabelOnly) {
+      const std::size_t nFirst = p.before.empty() ? p.ifThen.nBegin : p.before.front().nBegin;
+      n = std::max(n, prinColumnOf(sRaw, nFirst));
+    }
+  }
+  priAddStatements(sRaw, p.before, n, false, out);
+  if (p.tfIf) {
+    out.add(prisIndent(n) + prisPiece(sRaw, p.ifThen));
+    priAddStatements(sRaw, p.thenPart, n + nTab, true, out);
+    if (p.tfElse) {
+      out.add(prisIndent(n) + "Else");
+      priAddStatements(sRaw, p.elsePart, n + nTab, true, out);
+    }
+    out.addEndIf(n);
+  }
+  const std::string sComment = sRaw.substr(p.nCodeEnd);
+  if (!tfIsBlank(sComment)) {
+    const int nLast = out.raw.ubound();
+    out.raw.set(nLast, out.raw[nLast] + sComment);
+  }
+  notes.push_back(std::string(p.tfIf ? "        Recoded in-line If: "
+                                     : "        Recoded multi-statement line: ") +
+                  sRaw);
+  return true;
+}
+
+bool pritfHoldsExit(const std::string& sLogical) {
+  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
+    if (platform::findNoCase(sLogical, sExit) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The re-coded lines of one line, or false when it stays as it is.
+bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
+                     std::vector<std::string>& notes) {
+  if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
+  return pritfHoldsExit(sLogical) && !procedure_tfFoundExitOfProcedure(sLogical) &&
+         pritfReCodeWithElse(sRaw, out, notes);
 }
 
 // The declaration keeps its line; statements behind it ("Sub F(): x = 1") move onto a

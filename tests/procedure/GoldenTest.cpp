@@ -163,9 +163,9 @@ Lines statementsOf(const Lines& physical) {
   return statements;
 }
 
-// A statement that Apply re-codes: an exit that shares its line or stands behind a line
-// number, an end line with a label or statements before its End, a declaration with
-// statements behind it.
+// A statement that Apply re-codes: an exit that shares its line with other code or
+// stands behind a line number, an end line with a label or statements before its End, a declaration
+// with statements behind it.
 bool isRecoded(const std::string& statement) {
   std::string logical;
   for (const std::string& piece : splitAt(statement, "\n")) {
@@ -174,13 +174,12 @@ bool isRecoded(const std::string& statement) {
     logical += procedure_sTrimNoise(piece);
   }
   logical = procedure_sTrimComments(logical);
-  for (const char* exitWords : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    const std::size_t pos = platform::findNoCase(logical, exitWords);
-    if (pos != std::string::npos && pos > 0) return true;
-  }
   const std::string_view code = platform::trimBlanks(statement);
   const bool numbered = !code.empty() && code.front() >= '0' && code.front() <= '9';
   if (procedure_tfFoundExitOfProcedure(logical)) return numbered;
+  for (const char* exitWords : {"Exit Sub", "Exit Function", "Exit Property"}) {
+    if (platform::findNoCase(logical, exitWords) != std::string::npos) return true;
+  }
   if (procedure_tfFoundEndOfProcedure(logical))
     return numbered || logical.find(':') != std::string::npos;
   return procedure_tfFoundBegOfProcedure(logical) && logical.find(": ") != std::string::npos;
