@@ -213,22 +213,41 @@ class Parser {
   }
 
  public:
-  // Statements from token i up to an Else or the end; false when an If stands among them.
-  bool statementsTo(std::size_t& i, std::vector<TextRange>& out, bool& tfExit,
-                    std::size_t* pFirstExit = nullptr) const {
+  // Items from token i up to an Else or the end of the line. A single-line If holds the
+  // rest of the line (its Else included); false for a block If or an ElseIf.
+  bool itemsTo(std::size_t& i, std::vector<LineItem>& out, int& nExits) const {
     for (;;) {
       while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
       if (i >= tokens_.size() || tfWord(i, "Else")) return true;
-      if (tfWord(i, "If") || tfWord(i, "ElseIf")) return false;
+      if (tfWord(i, "ElseIf")) return false;
+      if (tfWord(i, "If")) return ifItem(i, out, nExits);
       std::size_t j = i;
       while (j < tokens_.size() && tokens_[j].kind != Token::kColon && !tfWord(j, "Else")) ++j;
-      if (j - i == 2 && tfExitAt(i)) {
-        if (!tfExit && pFirstExit != nullptr) *pFirstExit = out.size();
-        tfExit = true;
-      }
-      out.push_back({tokens_[i].nBegin, tokens_[j - 1].nEnd});
+      LineItem item;
+      item.range = {tokens_[i].nBegin, tokens_[j - 1].nEnd};
+      item.tfExit = j - i == 2 && tfExitAt(i);
+      if (item.tfExit) ++nExits;
+      out.push_back(std::move(item));
       i = j;
     }
+  }
+
+  bool ifItem(std::size_t& i, std::vector<LineItem>& out, int& nExits) const {
+    std::size_t t = i + 1;
+    while (t < tokens_.size() && !tfWord(t, "Then")) ++t;
+    if (t + 1 >= tokens_.size()) return false;
+    LineItem item;
+    item.tfIf = true;
+    item.range = {tokens_[i].nBegin, tokens_[t].nEnd};
+    i = t + 1;
+    if (!itemsTo(i, item.thenPart, nExits) || item.thenPart.empty()) return false;
+    if (i < tokens_.size()) {
+      item.tfElse = true;
+      ++i;
+      if (!itemsTo(i, item.elsePart, nExits)) return false;
+    }
+    out.push_back(std::move(item));
+    return true;
   }
 
   bool parseWithElse(ExitWithElse& p) const {
@@ -241,26 +260,10 @@ class Parser {
       i += 2;
     }
     p.nCodeEnd = tokens_.back().nEnd;
-    bool tfExit = false;
-    std::size_t nFirstExit = 0;
-    if (!statementsTo(i, p.before, tfExit, &nFirstExit)) {
-      if (!tfWord(i, "If")) return false;
-      std::size_t t = i + 1;
-      while (t < tokens_.size() && !tfWord(t, "Then")) ++t;
-      if (t + 1 >= tokens_.size()) return false;
-      p.tfIf = true;
-      p.ifThen = {tokens_[i].nBegin, tokens_[t].nEnd};
-      i = t + 1;
-      if (!statementsTo(i, p.thenPart, tfExit) || p.thenPart.empty()) return false;
-      if (i < tokens_.size()) {
-        p.tfElse = true;
-        ++i;
-        if (!statementsTo(i, p.elsePart, tfExit) || i < tokens_.size()) return false;
-      }
-      return tfExit;
-    }
-    // Without an If: an exit that is not the last statement.
-    return i >= tokens_.size() && tfExit && nFirstExit + 1 < p.before.size();
+    int nExits = 0;
+    if (!itemsTo(i, p.items, nExits) || i < tokens_.size() || nExits == 0) return false;
+    // A lone exit, or statements ending in one, are the simpler shape's.
+    return !(p.items.back().tfExit && nExits == 1);
   }
 
  private:

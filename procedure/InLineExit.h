@@ -36,22 +36,27 @@ struct StatementLine {
 // False for a line whose literals do not close.
 [[nodiscard]] bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed);
 
-// [line number] [label:] {statement:} If cond Then statements [Else statements], or
-// [line number] [label:] statements: an exit that the simpler shape cannot take (in a
+// One statement of a line, or a single-line If with the statements of its Then and Else
+// parts (which may hold single-line Ifs themselves).
+struct LineItem {
+  TextRange range;  // the statement, or the If's "If cond Then"
+  bool tfIf = false;
+  bool tfExit = false;
+  std::vector<LineItem> thenPart;
+  bool tfElse = false;
+  std::vector<LineItem> elsePart;
+};
+
+// [line number] [label:] items: a line whose exit the simpler shape cannot take (in a
 // single-line If with an Else part, or with more code behind it on its line).
 struct ExitWithElse {
-  std::size_t nCodeBegin = 0;     // behind the line number and label; 0 when there is neither
-  bool tfLabelOnly = false;       // a label (no line number) stands before the code
-  std::vector<TextRange> before;  // statements before the If, or all of them without one
-  bool tfIf = false;
-  TextRange ifThen;  // "If cond Then"
-  std::vector<TextRange> thenPart;
-  bool tfElse = false;
-  std::vector<TextRange> elsePart;
+  std::size_t nCodeBegin = 0;  // behind the line number and label; 0 when there is neither
+  bool tfLabelOnly = false;    // a label (no line number) stands before the code
+  std::vector<LineItem> items;
   std::size_t nCodeEnd = 0;  // where the code ends (a comment may follow)
 };
 
-// True when the line holds an exit statement in one of these shapes (no nested If).
+// True when the line holds an exit statement in one of these shapes.
 [[nodiscard]] bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed);
 
 // True when the raw line's code is a chain of statements and single-line Ifs (no Else)

@@ -145,57 +145,57 @@ bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Rec
   return true;
 }
 
-// Statements of one level: runs of ordinary statements stay together on a line (as they
-// were written), an exit stands alone.
-void priAddStatements(const std::string& sRaw, const std::vector<TextRange>& statements,
-                      int nIndent, bool tfOnePerLine, Recoded& out) {
+// The items of one level: at the top, runs of ordinary statements stay together on a line
+// (as they were written); inside an If's parts each statement gets a line. An exit always
+// stands alone, and each single-line If becomes a block If.
+void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, int nIndent,
+                 bool tfTop, Recoded& out) {
+  const int nTab = state().nTabWidth;
   const std::string sIndent = prisIndent(nIndent);
   std::size_t nFrom = 0;
-  auto isExit = [&](const TextRange& r) {
-    return procedure_tfFoundExitOfProcedure(prisPiece(sRaw, r));
-  };
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    const bool tfBreak = tfOnePerLine || isExit(statements[i]) || i + 1 == statements.size() ||
-                         isExit(statements[i + 1]);
-    if (!tfBreak) continue;
-    const std::size_t nBegin = statements[nFrom].nBegin;
-    out.add(sIndent + sRaw.substr(nBegin, statements[i].nEnd - nBegin));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const LineItem& item = items[i];
+    if (item.tfIf) {
+      out.add(sIndent + prisPiece(sRaw, item.range));
+      priAddItems(sRaw, item.thenPart, nIndent + nTab, false, out);
+      if (item.tfElse) {
+        out.add(sIndent + "Else");
+        priAddItems(sRaw, item.elsePart, nIndent + nTab, false, out);
+      }
+      out.addEndIf(nIndent);
+      nFrom = i + 1;
+      continue;
+    }
+    const bool tfJoin =
+        tfTop && !item.tfExit && i + 1 < items.size() && !items[i + 1].tfExit && !items[i + 1].tfIf;
+    if (tfJoin) continue;
+    const std::size_t nBegin = items[nFrom].range.nBegin;
+    out.add(sIndent + sRaw.substr(nBegin, item.range.nEnd - nBegin));
     nFrom = i + 1;
   }
 }
 
 // An exit in a single-line If with an Else part, or with code behind it on its line: the
-// If becomes a block If with its Else, and every exit stands alone on a line. Code behind
-// an exit never runs, so it may as well stand on the next line.
+// Ifs become block Ifs with their Else, and every exit stands alone on a line. Code
+// behind an exit never runs, so it may as well stand on the next line.
 bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std::string>& notes) {
   ExitWithElse p;
   if (!tfParseExitWithElse(sRaw, p)) return false;
-  const int nTab = state().nTabWidth;
   int n = prinCountLeadingSpaces(sRaw);
   if (p.nCodeBegin > 0) {
     out.add(prisTrimPieceEnd(sRaw.substr(0, p.nCodeBegin)));
-    if (!p.tfLabelOnly) {
-      const std::size_t nFirst = p.before.empty() ? p.ifThen.nBegin : p.before.front().nBegin;
-      n = std::max(n, prinColumnOf(sRaw, nFirst));
-    }
+    if (!p.tfLabelOnly) n = std::max(n, prinColumnOf(sRaw, p.items.front().range.nBegin));
   }
-  priAddStatements(sRaw, p.before, n, false, out);
-  if (p.tfIf) {
-    out.add(prisIndent(n) + prisPiece(sRaw, p.ifThen));
-    priAddStatements(sRaw, p.thenPart, n + nTab, true, out);
-    if (p.tfElse) {
-      out.add(prisIndent(n) + "Else");
-      priAddStatements(sRaw, p.elsePart, n + nTab, true, out);
-    }
-    out.addEndIf(n);
-  }
+  priAddItems(sRaw, p.items, n, true, out);
   const std::string sComment = sRaw.substr(p.nCodeEnd);
   if (!tfIsBlank(sComment)) {
     const int nLast = out.raw.ubound();
     out.raw.set(nLast, out.raw[nLast] + sComment);
   }
-  notes.push_back(std::string(p.tfIf ? "        Recoded in-line If: "
-                                     : "        Recoded multi-statement line: ") +
+  const bool tfIf =
+      std::any_of(p.items.begin(), p.items.end(), [](const LineItem& item) { return item.tfIf; });
+  notes.push_back(std::string(tfIf ? "        Recoded in-line If: "
+                                   : "        Recoded multi-statement line: ") +
                   sRaw);
   return true;
 }

@@ -110,6 +110,10 @@ TEST_F(ProcedureRecode, ElseFormsAndCodeBehindAnExitAreSplitToo) {
        {"    If a Then", "        Exit Sub", "        x = 1", "    End If"},
        kIfNote},
       {"    Exit Sub: x = 1", {"    Exit Sub", "    x = 1"}, kMultiNote},
+      {"    If a Then If b Then Exit Sub Else c",
+       {"    If a Then", "        If b Then", "            Exit Sub", "        Else",
+        "            c", "        End If", "    End If"},
+       kIfNote},
       {"20  a = 1: b = 2: Exit Function: c = 3",
        {"20", "    a = 1: b = 2", "    Exit Function", "    c = 3"},
        kMultiNote},
@@ -123,7 +127,6 @@ TEST_F(ProcedureRecode, OtherFormsStayAsTheyAre) {
       {"    Else If b Then Exit Sub", {}, ""},
       {"    x = \"If a Then Exit Sub\"", {}, ""},
       {"    Debug.Print \"Exit Sub\"", {}, ""},
-      {"    If a Then If b Then Exit Sub Else c", {}, ""},  // nested Ifs with an Else
       {"    If a Then Exit Sub ' or Exit Function",
        {"    If a Then", "        Exit Sub ' or Exit Function", "    End If"},
        kIfNote},
