@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
 #include "procedure/ProcedureTestSupport.h"
 
 namespace {
@@ -247,6 +248,31 @@ TEST_F(ProcedureBlocks, AnEmptyDeclarationsChunkGetsTheBlockAndOneEmptyLine) {
             (Lines{"  Dim a", "", "' about Foo", "", kBegin, "Dim mx", kEnd, ""}));
   EXPECT_EQ(rigChunk({"  Dim a", ""}, kRigModeApply, true),
             (Lines{"  Dim a", "", "  " + kBegin, "  Dim mx", "  " + kEnd, ""}));
+}
+
+// The facts a template uses to choose how a trapped error goes on: the module's type
+// from its header, whether a procedure raises errors itself, whether VB calls it.
+TEST_F(ProcedureBlocks, ModuleTypeRaisingAndEventKeywordsTellTheirFacts) {
+  loadTemplate(crlf({"[Declarations_Block]", "' %ModType%", "[ProcBegin_Block]",
+                     "' %ModType% %ProcRaises% %ProcEvent%"}));
+  const std::string sModule =
+      crlf({"VERSION 1.0 CLASS", "BEGIN", "END", "Attribute VB_Name = \"clsA\"", "Option Explicit",
+            "", "Public Sub Fail(ByVal n As Long)", "    If n = 0 Then Err.Raise 5", "End Sub",
+            "Private Sub Class_Terminate()", "    Debug.Print \"no Err.Raise here\"", "End Sub",
+            "Public Sub Do_It()", "End Sub"});
+  const Lines rigged = proctest::splitCrlf(rigModule(sModule, kRigModeApply, "clsa.cls"));
+  const std::vector<std::string> expected = {"' Class", "' Class True False", "' Class False True",
+                                             "' Class False False"};
+  std::vector<std::string> seen;
+  for (const std::string& line : rigged) {
+    if (line.rfind("' ", 0) == 0 || line.rfind("    ' ", 0) == 0) {
+      seen.push_back(std::string(platform::trimBlanks(line)));
+    }
+  }
+  EXPECT_EQ(seen, expected);
+  // A standard module has no header.
+  EXPECT_EQ(proctest::splitCrlf(rigModule(crlf({"Option Explicit"}), kRigModeApply))[3],
+            "' Standard");
 }
 
 }  // namespace
