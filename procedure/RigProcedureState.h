@@ -50,6 +50,21 @@ constexpr const char* kModule = "modRigProcedure";
 // The logical line of a raw line, built as the module reader builds it.
 [[nodiscard]] std::string sLogicalLineOf(const std::string& sRawLine);
 
+// Chunk tests: each writes its notes when it fires.
+[[nodiscard]] bool pritfSkipTagPresent();
+[[nodiscard]] bool pritfSkipTriggerPresent();
+[[nodiscard]] bool pritfAltBlockTriggerPresent();
+[[nodiscard]] bool pritfUnpairedFence();
+[[nodiscard]] bool pritfMergedCodePresent();
+[[nodiscard]] bool pritfRuntimeModule();
+[[nodiscard]] bool pritfOneLineProcedure();
+[[nodiscard]] bool pritfProcedureChunk();
+void priDropUnpairedFences();
+// What the Declarations section tells: the module's name, type and enums.
+void priCheckForModuleID();
+void priCheckForModuleType();
+void priCollectEnumNames();
+
 // Declaration parse.
 void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs);
 [[nodiscard]] std::int16_t prinCountLeadingSpaces(const std::string& sText);
