@@ -10,7 +10,6 @@
 #include "platform/VbError.h"
 #include "procedure/RigProcedureState.h"
 #include "rigerr/ProcScope.h"
-#include "support/modTextUtil.h"
 
 namespace rigproc {
 
