@@ -83,17 +83,17 @@ bool pritfSimpleType(const std::string& sType) {
 }
 
 // Object types every project knows; TypeName shows any object, Nothing included. Other
-// types may be records, which no function takes, so their values are not shown.
-bool pritfObjectType(std::string sType) {
-  if (tfStartsWithNoCase(sType, "VB.")) sType.erase(0, 3);
-  return pritfOneOf(sType,
-                    {"Object",       "Form",         "MDIForm",     "Control",       "Collection",
-                     "UserControl",  "PropertyPage", "StdFont",     "StdPicture",    "IPictureDisp",
-                     "IFontDisp",    "TextBox",      "Label",       "CommandButton", "CheckBox",
-                     "OptionButton", "ListBox",      "ComboBox",    "PictureBox",    "Image",
-                     "Frame",        "Timer",        "Menu",        "HScrollBar",    "VScrollBar",
-                     "DriveListBox", "DirListBox",   "FileListBox", "Shape",         "Line",
-                     "Data",         "OLE"});
+// types may be records, which no function takes, so their values are not shown; short
+// names that a project might give a record of its own (Line, Data ...) count only with
+// their library's name in front (VB.Line).
+bool pritfObjectType(const std::string& sType) {
+  if (tfStartsWithNoCase(sType, "VB.") && sType.size() > 3) return true;
+  return pritfOneOf(
+      sType,
+      {"Object",        "Form",       "MDIForm",      "Control",      "Collection", "UserControl",
+       "PropertyPage",  "StdFont",    "StdPicture",   "IPictureDisp", "IFontDisp",  "TextBox",
+       "CommandButton", "CheckBox",   "OptionButton", "ListBox",      "ComboBox",   "PictureBox",
+       "HScrollBar",    "VScrollBar", "DriveListBox", "DirListBox",   "FileListBox"});
 }
 
 bool pritfEnumType(const std::string& sType) {
