@@ -74,7 +74,7 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
                 const std::string& sBackupDirName) {
   return rigerr::guard(kModule, "module_Rig", false, [&] {
     log_ReportCurrModule(sModuleFileSpec);
-    const std::string sOldText = platform::readFile(sModuleFileSpec);
+    const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
     platform::AtomicFile file(sModuleFileSpec);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.

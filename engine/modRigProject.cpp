@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
+#include "engine/modRigModule.h"
 #include "log/modRigLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -45,6 +46,11 @@ bool pritfAuxiliaryModule(const std::string& sSpec, const std::vector<std::strin
     if (pritfEndsWithNoCase(sSpec, ".VBX") || pritfEndsWithNoCase(sSpec, ".OCX")) return true;
     return pritfNameInList(file_sFileName(sSpec), auxNames);
   });
+}
+
+bool pritfOversizeFile(const std::string& sSpec) {
+  return rigerr::guard(kModule, "pritfOversizeFile", true,
+                       [&] { return platform::fileSize(sSpec) > kMaxModuleBytes; });
 }
 
 bool pritfReadOnlyFile(const std::string& sSpec) {
@@ -139,11 +145,19 @@ bool pritfModuleToRig(const ListContext& ctx, const std::string& sLine, const st
     if (!ctx.tfOldFormat || sLine.find('=') == std::string::npos) {
       sNote = "Skipped non-existent module: " + sSpec;
     }
+  } else if (!platform::isRegularFile(sSpec)) {
+    // A FIFO would block the run, a device never end; neither is a module.
+    sNote = "Skipped special-file module: " + sSpec;
+  } else if (platform::sameFile(sSpec, ctx.sProjectFileSpec)) {
+    sNote = "Skipped project file: " + sSpec;
+  } else if (pritfOversizeFile(sSpec)) {
+    sNote = "Skipped oversize module: " + sSpec;
   } else if (pritfAuxiliaryModule(sSpec, ctx.auxNames)) {
     sNote = "Skipped aux module: " + sSpec;
   } else if (pritfReadOnlyFile(sSpec)) {
     sNote = "Skipped read-only module: " + sSpec;
-  } else if (ctx.tfOldFormat && !pritfASCIITextFile(sSpec, sReason)) {
+  } else if (!pritfASCIITextFile(sSpec, sReason)) {
+    // Both project forms: a binary form saved by an old version may be listed in either.
     sNote = "Skipped non-text module: " + sSpec + " - " + sReason;
   } else if (pritfFilteredModule(sSpec, ctx.excludes, ctx.includes, prisModuleType(sSpec))) {
     sNote = "Skipped filtered module: " + sSpec;
