@@ -18,8 +18,8 @@ namespace {
 constexpr std::string_view kTypeChars = "%&!#@$";
 constexpr char kQuote = '"';
 // An argument expression stays well inside what a statement of continued lines may hold,
-// also with two of them on one block line.
-constexpr std::size_t kMaxArgExpression = 8000;
+// also with three of them on one block line.
+constexpr std::size_t kMaxArgExpression = 6000;
 
 struct Keyword {
   const char* sText;  // with its leading blank

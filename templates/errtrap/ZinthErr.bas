@@ -32,7 +32,7 @@ Attribute VB_Name = "modZinthErr"
 '
 ' This module is never rigged itself: Zinth leaves every module alone that
 ' holds the line below, whichever template it applies. A Remove of
-' errtrap.rig takes it out of the project again.
+' errtrap.rig takes it out of the project again once no code calls it.
 '+++ Zinth Runtime +++
 '============================================================================
 Option Explicit

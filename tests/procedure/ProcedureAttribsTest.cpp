@@ -101,8 +101,8 @@ TEST(ProcedureAttribs, AnOverlongArgumentListEndsWithAnEllipsis) {
         (i > 1 ? ", " : "") + std::string("ByVal nArgumentNumber") + std::to_string(i) + " As Long";
   }
   const ProcedureAttribs a = procedure_GetProcedureAttribsForTesting(sLine + ")");
-  EXPECT_LE(a.sArgName.size(), 8000u);
-  EXPECT_GT(a.sArgName.size(), 7900u);
+  EXPECT_LE(a.sArgName.size(), 6000u);
+  EXPECT_GT(a.sArgName.size(), 5900u);
   EXPECT_EQ(a.sArgName.substr(a.sArgName.size() - 7), R"(", ...")");
 }
 
