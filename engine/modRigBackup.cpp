@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "log/RunSummary.h"
 #include "platform/AtomicFile.h"
+#include "platform/DryRun.h"
 #include "platform/FileSystem.h"
 #include "platform/VbError.h"
 #include "support/modFileUtil.h"
@@ -61,9 +63,15 @@ std::string prisTargetDir(const std::string& sFileSpec, const std::string& sBack
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName) {
   try {
     const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
-    if (!platform::directoryExists(sDir)) platform::makeDirectory(sDir);
     const std::string sCopy = sDir + "/" + file_sFileName(sFileSpec);
+    // A dry run counts the copy it would make; its folder would show up beside the project.
+    if (platform::dryrun::active()) {
+      ++summary_Counts().nBackupsWritten;
+      return sCopy;
+    }
+    if (!platform::directoryExists(sDir)) platform::makeDirectory(sDir);
     platform::copyFileAtomically(sFileSpec, sCopy);
+    ++summary_Counts().nBackupsWritten;
     return sCopy;
   } catch (...) {
     tfFailed = true;
@@ -72,6 +80,7 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
 }
 
 void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName) {
+  if (platform::dryrun::active()) return;
   const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
   const std::string sParent = platform::directoryExists(sDir) ? sDir : prisDirectoryOf(sFileSpec);
   // A file made and removed again says more than the permission bits (root, read-only mounts).

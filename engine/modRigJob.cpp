@@ -5,6 +5,7 @@
 
 #include "definitions/modJobDefinition.h"
 #include "engine/modRigJobStep.h"
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
 #include "platform/Ui.h"
@@ -80,12 +81,20 @@ void priWriteFrameLines(const std::string& sRule, const std::string& sText) {
   return true;
 }
 
+// The run's figures close the job log, after its frame.
+void priWriteSummary(const std::string& sJobLogFileSpec) {
+  summary_End();
+  log_SetLogFileSpec(sJobLogFileSpec);
+  for (const std::string& sLine : summary_Lines(summary_Figures())) log_LogEvent_Info(sLine);
+}
+
 void priRigJob(const std::string& sJobFileSpec, const std::string& sJobProjectSpec,
                std::vector<JobStep>& jobSteps, const std::string& sJobLogFileSpec) {
   std::string sBeginText = "Begin Job [" + prisDateTime() + "]";
   if (!sJobFileSpec.empty()) sBeginText += ": " + sJobFileSpec;
   const std::string sRule = prisRule(sBeginText);
 
+  summary_Begin();
   uilink_ViewLogInit();
   uilink_ViewLogAdd(sJobLogFileSpec, "(Job)");
   log_InitJob(sJobLogFileSpec);
@@ -97,10 +106,14 @@ void priRigJob(const std::string& sJobFileSpec, const std::string& sJobProjectSp
     // Nothing could be written; the rig log has turned this into its log-error state.
     log_LogEvent_Halt("Error initializing job log: " + sJobLogFileSpec);
   } else if (pritfPrepareJobSteps(sJobFileSpec, sJobProjectSpec, jobSteps)) {
-    if (!pritfRunJobSteps(jobSteps, sJobLogFileSpec)) return;
+    if (!pritfRunJobSteps(jobSteps, sJobLogFileSpec)) {
+      priWriteSummary(sJobLogFileSpec);
+      return;
+    }
     log_SetLogFileSpec(sJobLogFileSpec);
     priWriteFrameLines(sRule, "End Job [" + prisDateTime() + "]");
   }
+  priWriteSummary(sJobLogFileSpec);
   uilink_ViewLogEnable();
 }
 

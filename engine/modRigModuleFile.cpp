@@ -10,6 +10,7 @@
 
 #include "engine/modRigBackup.h"
 #include "engine/modRigModule.h"
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -86,6 +87,8 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
     // The copy is made just before the file is replaced; without it the file stays as it is.
     if (!sBackupDirName.empty()) (void)backup_sBackUp(sModuleFileSpec, sBackupDirName);
     file.commit();
+    ++summary_Counts().nModulesRigged;
+    ++summary_Counts().nFilesChanged;
     return true;
   });
 }

@@ -10,6 +10,7 @@
 #include "engine/RuntimeUse.h"
 #include "engine/modRigBackup.h"
 #include "engine/modRigProject.h"
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -86,6 +87,7 @@ void priCopyAuxModule(const std::string& sProjectFileSpec, const std::string& sE
   const std::string sCopy = prisAuxCopySpec(sProjectFileSpec, sSource);
   if (!platform::fileExists(sCopy)) {
     platform::copyFileAtomically(sSource, sCopy);
+    ++summary_Counts().nFilesChanged;
   } else if (sCopy != sSource && platform::readFile(sCopy) != platform::readFile(sSource)) {
     log_LogEvent_Note("      Aux module differs from the template's; kept as it is: " + sCopy);
   }
@@ -195,7 +197,10 @@ bool pritfRigProject(std::int16_t nRigMode, const std::string& sProjectFileSpec,
   if (action == AuxAction::Add) {
     for (const std::string& sEntry : auxEntries) priCopyAuxModule(sProjectFileSpec, sEntry);
   }
-  if (tfChanged) platform::replaceFileAtomically(sProjectFileSpec, rewrite.sText);
+  if (tfChanged) {
+    platform::replaceFileAtomically(sProjectFileSpec, rewrite.sText);
+    ++summary_Counts().nFilesChanged;
+  }
   for (const std::string& sNote : rewrite.notes) log_LogEvent_Note(sNote);
   return tfChanged;
 }

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/DryRun.h"
 #include "platform/FileDetail.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/VbError.h"
 
@@ -72,10 +74,12 @@ struct AtomicFile::State {
   struct stat targetStat {};
   std::optional<mode_t> mode;  // the mode a copy takes from its source
   std::string buffer;
-  std::string uncompared;  // written bytes not yet compared with the present content
+  std::string uncompared;
+  bool dry = false;  // a dry run: the whole new content stays in buffer, nothing touches the disk
+                     // // written bytes not yet compared with the present content
 
   void requireOpen() const {
-    if (fd < 0) vb::raise(vb::kErrBadFileNameOrNumber);
+    if (fd < 0 && !dry) vb::raise(vb::kErrBadFileNameOrNumber);
   }
   void flush() {
     detail::writeAll(fd, buffer);
@@ -114,6 +118,10 @@ AtomicFile::AtomicFile(std::string_view spec) : state_(std::make_unique<State>()
   s.exists = ::stat(s.target.c_str(), &s.targetStat) == 0;
   if (s.exists && S_ISDIR(s.targetStat.st_mode)) vb::raise(vb::kErrPathFileAccess);
   if (s.exists && (s.targetStat.st_mode & S_IWUSR) == 0) vb::raise(vb::kErrPermissionDenied);
+  if (dryrun::active()) {
+    s.dry = true;
+    return;
+  }
   const std::string dir = priDirName(s.target);
   s.temp = dir + (dir == "/" ? "" : "/") + "~TMPXXXXXX";
   s.fd = ::mkostemp(s.temp.data(), O_CLOEXEC);
@@ -129,6 +137,10 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::write(std::string_view bytes) {
   State& s = *state_;
   s.requireOpen();
+  if (s.dry) {
+    s.buffer.append(bytes);
+    return;
+  }
   try {
     if (detail::writeShallFail()) {
       s.flush();
@@ -150,6 +162,13 @@ void AtomicFile::write(std::string_view bytes) {
 
 bool AtomicFile::unchanged() noexcept {
   State& s = *state_;
+  if (s.dry) {
+    try {
+      return fileExists(s.target) && readFile(s.target) == s.buffer;
+    } catch (...) {
+      return false;
+    }
+  }
   if (s.fd < 0 || !s.same) return false;
   s.compareUncompared();
   if (!s.same) return false;
@@ -166,6 +185,11 @@ bool AtomicFile::unchanged() noexcept {
 void AtomicFile::commit() {
   State& s = *state_;
   s.requireOpen();
+  if (s.dry) {
+    dryrun::replace(s.target, std::move(s.buffer));
+    s.dry = false;  // as a committed file: later calls fail
+    return;
+  }
   try {
     s.finishTemp();
     if (::rename(s.temp.c_str(), s.target.c_str()) != 0) throw vb::fromErrno(errno);
@@ -180,6 +204,8 @@ void AtomicFile::commit() {
 
 void AtomicFile::abandon() noexcept {
   State& s = *state_;
+  s.dry = false;
+  s.buffer.clear();
   priClose(s.originalFd);
   priClose(s.fd);
   if (!s.temp.empty()) ::unlink(s.temp.c_str());
@@ -191,6 +217,12 @@ void copyFileAtomically(std::string_view from, std::string_view to) {
   std::string target = nativePath(to);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   if (pritfIsLink(target) || pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
+  if (dryrun::active()) {
+    AtomicFile copy(to);
+    copy.write(readFile(from));
+    copy.commit();
+    return;
+  }
   const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) throw vb::fromErrno(errno);
   int sourceFd = source;

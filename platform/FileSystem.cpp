@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/AtomicFile.h"
+#include "platform/DryRun.h"
 #include "platform/FileDetail.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
@@ -144,6 +145,12 @@ namespace {
 // At most count bytes of a regular file. Opened without blocking, so that a FIFO returns at once
 // and is refused with the rest that is not a regular file.
 std::string priReadRegular(std::string_view spec, std::size_t count, std::size_t maxBytes) {
+  bool tfDeleted = false;
+  if (const std::string* held = dryrun::find(spec, tfDeleted)) {
+    if (held->size() > maxBytes) vb::raise(vb::kErrOverflow);
+    return held->substr(0, count);
+  }
+  if (tfDeleted) vb::raise(vb::kErrFileNotFound);
   Fd fd(priOpen(nativePath(spec), O_RDONLY | O_NONBLOCK));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throw vb::fromErrno(errno);
@@ -154,7 +161,23 @@ std::string priReadRegular(std::string_view spec, std::size_t count, std::size_t
 
 }  // namespace
 
+namespace {
+
+// What a dry run holds for the file: 1 there, 0 deleted, -1 not held (the disk knows).
+int prinHeld(std::string_view spec) noexcept {
+  try {
+    bool tfDeleted = false;
+    if (dryrun::find(spec, tfDeleted) != nullptr) return 1;
+    return tfDeleted ? 0 : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // namespace
+
 bool fileExists(std::string_view spec) noexcept {
+  if (const int nHeld = prinHeld(spec); nHeld >= 0) return nHeld == 1;
   struct stat st {};
   return priStat(spec, st);
 }
@@ -165,6 +188,7 @@ bool directoryExists(std::string_view spec) noexcept {
 }
 
 bool isRegularFile(std::string_view spec) noexcept {
+  if (const int nHeld = prinHeld(spec); nHeld >= 0) return nHeld == 1;
   struct stat st {};
   return priStat(spec, st) && S_ISREG(st.st_mode);
 }
@@ -176,6 +200,10 @@ bool sameFile(std::string_view a, std::string_view b) noexcept {
 }
 
 std::int64_t fileSize(std::string_view spec) {
+  bool tfDeleted = false;
+  if (const std::string* held = dryrun::find(spec, tfDeleted)) {
+    return static_cast<std::int64_t>(held->size());
+  }
   return priStatOrThrow(spec).st_size;
 }
 
@@ -225,12 +253,19 @@ void copyFile(std::string_view from, std::string_view to) {
 void deleteFile(std::string_view spec) {
   const std::string path = nativePath(spec);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) throw vb::fromErrno(errno);
-  if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
+  const int nHeld = prinHeld(spec);
+  if (nHeld == 0) vb::raise(vb::kErrFileNotFound);
+  if (nHeld < 0 && ::lstat(path.c_str(), &st) != 0) throw vb::fromErrno(errno);
+  if (nHeld < 0 && !S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
+  if (dryrun::active()) {
+    dryrun::remove(spec);
+    return;
+  }
   if (::unlink(path.c_str()) != 0) throw vb::fromErrno(errno);
 }
 
 void makeDirectory(std::string_view spec) {
+  if (dryrun::active()) return;
   if (::mkdir(nativePath(spec).c_str(), 0777) == 0) return;
   // The runtime's MkDir reports an existing directory as an access error.
   if (errno == EEXIST) vb::raise(vb::kErrPathFileAccess);
@@ -247,6 +282,10 @@ std::string readFileHead(std::string_view spec, std::size_t count) {
 
 void appendFile(std::string_view spec, std::string_view bytes) {
   if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
+  if (dryrun::active()) {
+    dryrun::append(spec, bytes);
+    return;
+  }
   // Never through a link; and a FIFO without a reader fails at once instead of blocking.
   Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
   detail::writeAll(fd.get(), bytes);

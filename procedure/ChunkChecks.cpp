@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "platform/Text.h"
 #include "procedure/RigProcedureState.h"
@@ -51,23 +52,25 @@ int prinLineCount() {
   return nCount;
 }
 
+enum class Fired { No, Trigger, LineCount };
+
 // The walk shared by both trigger sets; sWhat begins each note.
-bool pritfTriggerFires(const LineList& triggers, int nLineCountLimit, const std::string& sWhat) {
+Fired priTriggerFires(const LineList& triggers, int nLineCountLimit, const std::string& sWhat) {
   const SeriesState& s = state();
   for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
     for (const std::string& sTrigger : triggers) {
       if (!pritfLineMatches(s.logicalLines[i], sTrigger)) continue;
       log_LogEvent_Note("        " + sWhat + "\"" + sTrigger + "\" found in \"" + s.rawLines[i] +
                         "\"");
-      return true;
+      return Fired::Trigger;
     }
   }
   const int nCount = prinLineCount();
   if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
     log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
-    return true;
+    return Fired::LineCount;
   }
-  return false;
+  return Fired::No;
 }
 
 void priNoteAndSkip(const std::string& sWhat, const std::string& sRawLine) {
@@ -84,6 +87,7 @@ bool pritfSkipTagPresent() {
       if (!tfHoldsTag(s.logicalLines[i], s.sSkipTag)) continue;
       log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
       priNoteSkipping();
+      if (!s.tfDeclarationsChunk) ++summary_Counts().nSkippedTag;
       return true;
     }
     return false;
@@ -93,8 +97,11 @@ bool pritfSkipTagPresent() {
 bool pritfSkipTriggerPresent() {
   return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [] {
     const SeriesState& s = state();
-    if (!pritfTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ")) return false;
+    const Fired fired = priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ");
+    if (fired == Fired::No) return false;
     priNoteSkipping();
+    ++(fired == Fired::Trigger ? summary_Counts().nSkippedTrigger
+                               : summary_Counts().nSkippedLineCount);
     return true;
   });
 }
@@ -102,7 +109,8 @@ bool pritfSkipTriggerPresent() {
 bool pritfAltBlockTriggerPresent() {
   return rigerr::guard(kModule, "pritfAltBlockTriggerPresent", false, [] {
     const SeriesState& s = state();
-    return pritfTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount, "Alt blocks triggered: ");
+    return priTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount, "Alt blocks triggered: ") !=
+           Fired::No;
   });
 }
 

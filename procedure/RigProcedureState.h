@@ -24,6 +24,8 @@ struct SeriesState {
   std::string sProcEvent = "False";
   // The module carries the runtime mark: Apply and Merge leave all of it alone.
   bool tfRuntimeModule = false;
+  // The chunk being rigged is the Declarations section, not a procedure (not counted).
+  bool tfDeclarationsChunk = false;
   ProcedureAttribs attribs;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "platform/Text.h"
 #include "platform/VbError.h"
@@ -139,6 +140,12 @@ void priApplyDeclarations() {
   priInsertBlocks_Declarations(std::move(block));
 }
 
+// Of the re-coding notes, those of a line whose exit shared it with other code.
+bool pritfExitRecoded(const std::string& sNote) {
+  return sNote.find("Recoded in-line If: ") != std::string::npos ||
+         sNote.find("Recoded multi-statement line: ") != std::string::npos;
+}
+
 // The triggers see the procedure without this template's blocks and with its exits
 // already re-coded, as every later Apply sees it; a skipped procedure keeps its text.
 void priApplyProcedure() {
@@ -159,7 +166,10 @@ void priApplyProcedure() {
     s.logicalLines = savedLogical;
     return;
   }
-  for (const std::string& sNote : notes) log_LogEvent_Note(sNote);
+  for (const std::string& sNote : notes) {
+    log_LogEvent_Note(sNote);
+    if (pritfExitRecoded(sNote)) ++summary_Counts().nExitsRecoded;
+  }
   LineList beginBlock;
   LineList exitBlock;
   LineList endBlock;
@@ -251,7 +261,15 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
       log_LogEvent_Info("        End Procedure");
       return;
     }
+    SeriesState& s = state();
+    s.tfDeclarationsChunk = tfDeclarations;
+    // A procedure counts as rigged when its text changed.
+    const bool tfCounted = !tfDeclarations && !sName.empty();
+    const LineList before = tfCounted ? s.rawLines : LineList();
     priActByMode(nRigMode, tfDeclarations);
+    if (tfCounted && !log_tfErrorRaised() && !(s.rawLines == before)) {
+      ++summary_Counts().nProceduresRigged;
+    }
     if (!sName.empty() && !log_tfErrorRaised()) log_LogEvent_Info("        End Procedure");
   });
 }

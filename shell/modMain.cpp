@@ -9,6 +9,7 @@
 
 #include "definitions/modIniUtil.h"
 #include "definitions/modSettings.h"
+#include "log/RunSummary.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
 #include "platform/Path.h"
@@ -89,6 +90,9 @@ void priReadSwitches(LineList& tokens, CommandLineParms& p) {
       priTakeSwitchArgument(tokens, i, nRigMode, p);
     } else if (platform::equalsNoCase(token, "/INI")) {
       priTakeSwitchArgument(tokens, i, 0, p);
+    } else if (platform::equalsNoCase(token, "/DIFF") || platform::equalsNoCase(token, "/CHECK")) {
+      p.preview = platform::equalsNoCase(token, "/DIFF") ? PreviewMode::Diff : PreviewMode::Check;
+      tokens[i].clear();
     }
   }
 }
@@ -118,6 +122,8 @@ void priCheckCombination(CommandLineParms& p) {
   const bool tfAny = tfProject || tfTemplate || tfMode;
   const bool tfAll = tfProject && tfTemplate && tfMode;
   if (p.sJobFileSpec.empty() ? (tfAny && !tfAll) : tfAny) p.tfShowHelp = true;
+  // A preview needs a run to preview.
+  if (p.preview != PreviewMode::None && p.sJobFileSpec.empty() && !tfAll) p.tfShowHelp = true;
 }
 
 [[nodiscard]] CommandLineParms priParseCommandLine() {
@@ -184,6 +190,13 @@ int priStartInteractive() {
   return kExitError;
 }
 
+// The run's figures end the console output; the window shows them in the job log.
+void priPrintSummary(bool tfConsole) {
+  if (!tfConsole) return;
+  for (const std::string& sLine : summary_Lines(summary_Figures())) std::cerr << sLine << '\n';
+  std::cerr.flush();
+}
+
 // Both batch roads: the window's run page, or the console when there is no display.
 int priRunBatch(const CommandLineParms& p) {
   // Settings that are there but cannot be read would put the job log elsewhere unseen.
@@ -200,10 +213,22 @@ int priRunBatch(const CommandLineParms& p) {
     console.emplace();
     console->install();
   }
-  const RigOutcome outcome =
-      p.sJobFileSpec.empty() ? main_Rig("", "", p.sProjectFileSpec, p.sTemplateFileSpec, p.nRigMode)
-                             : main_Rig(p.sJobFileSpec, "", "", "", 0);
-  return main_nExitStatus(outcome);
+  const auto run = [&p] {
+    return p.sJobFileSpec.empty()
+               ? main_Rig("", "", p.sProjectFileSpec, p.sTemplateFileSpec, p.nRigMode)
+               : main_Rig(p.sJobFileSpec, "", "", "", 0);
+  };
+  if (p.preview != PreviewMode::None) {
+    std::string sBaseDir;
+    std::string sName;
+    file_SplitPath(p.sJobFileSpec.empty() ? p.sProjectFileSpec : p.sJobFileSpec, sBaseDir, sName);
+    const int nExitStatus = main_nRunPreview(p.preview, sBaseDir, run, std::cout);
+    priPrintSummary(console.has_value());
+    return nExitStatus;
+  }
+  const int nExitStatus = main_nExitStatus(run());
+  priPrintSummary(console.has_value());
+  return nExitStatus;
 }
 
 [[nodiscard]] int prinEnd(int nExitStatus) {
@@ -235,6 +260,7 @@ void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
   nRigMode = 0;
   sIniFileSpec.clear();
   tfHelpAsked = false;
+  parms.preview = PreviewMode::None;
   rigerr::guard(kModule, "priGetCommandLineParms", [&] {
     const CommandLineParms p = priParseCommandLine();
     tfShowHelp = p.tfShowHelp;
@@ -243,6 +269,7 @@ void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
     sTemplateFileSpec = p.sTemplateFileSpec;
     nRigMode = p.nRigMode;
     sIniFileSpec = p.sIniFileSpec;
+    parms.preview = p.preview;
   });
 }
 
@@ -296,6 +323,10 @@ int Main() {
   priResume([] { std::setlocale(LC_TIME, ""); });
   priStartUp();
   return priTakeRoad(parms);
+}
+
+const CommandLineParms& main_Parms() {
+  return parms;
 }
 
 std::string main_sAppDir() {

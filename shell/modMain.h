@@ -3,7 +3,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+
+// A batch run that writes nothing and shows what it would change: "/DIFF" prints the unified
+// diff, "/CHECK" the changed files' names and sets the exit status.
+enum class PreviewMode { None, Diff, Check };
 
 struct CommandLineParms {
   bool tfShowHelp = false;
@@ -12,6 +17,7 @@ struct CommandLineParms {
   std::string sTemplateFileSpec;
   std::int16_t nRigMode = 0;
   std::string sIniFileSpec;
+  PreviewMode preview = PreviewMode::None;
 };
 
 // Process exit statuses: how a start or a batch run ended.
@@ -19,7 +25,8 @@ inline constexpr int kExitCompleted = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitHalted = 2;
 inline constexpr int kExitCancelled = 3;
-inline constexpr int kExitUsage = 64;  // malformed command line
+inline constexpr int kExitWouldChange = 4;  // "/CHECK": the run would change files
+inline constexpr int kExitUsage = 64;       // malformed command line
 
 // Reads the process command line (platform::commandLine()).
 void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
@@ -60,6 +67,13 @@ RigOutcome main_Rig(const std::string& sJobFileSpec, const std::string& sJobProj
                     std::int16_t nRigMode);
 // The exit status that reports the outcome to scripts.
 [[nodiscard]] int main_nExitStatus(RigOutcome outcome);
+
+// Runs the job in memory (nothing is written) and reports what it would change on out: the
+// unified diff, or the changed files' paths, relative to sBaseDir. Returns the exit status.
+[[nodiscard]] int main_nRunPreview(PreviewMode mode, const std::string& sBaseDir,
+                                   const std::function<RigOutcome()>& run, std::ostream& out);
+// The command line as Main read it.
+[[nodiscard]] const CommandLineParms& main_Parms();
 
 // Program-wide values that Main fixes at start.
 [[nodiscard]] std::string main_sAppDir();  // ends in "/"

@@ -98,6 +98,8 @@ inline std::string normalized(const std::string& text, const std::string& scratc
   }
   static const std::regex date("(Begin Job Step|End Job Step|Begin Job|End Job) \\[[^\\]\r\n]*\\]");
   out = std::regex_replace(out, date, "$1 [" + kDateShown + "]");
+  static const std::regex seconds("(Seconds: +)[0-9]+\\.[0-9]+");
+  out = std::regex_replace(out, seconds, "$1S");
   std::vector<std::string> lines = crlfLines(out);
   redrawRules(lines);
   out.clear();

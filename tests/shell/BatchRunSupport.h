@@ -135,8 +135,16 @@ inline Lines maskFrames(const Lines& log) {
 
 struct ProgramRun {
   int status = -1;
-  std::string err;
+  std::string err;      // standard error without the run's closing summary
+  std::string summary;  // the summary lines that end standard error
+  std::string out;      // standard output
 };
+
+// Lines from "Summary:" (after a lead of blanks) to the "Seconds:" line; the rest is kept.
+inline bool isSummaryStart(const std::string& line) {
+  return line.find_first_not_of(' ') != std::string::npos &&
+         line.substr(line.find_first_not_of(' ')) == "Summary:";
+}
 
 class BatchRun : public ::testing::Test {
  protected:
@@ -180,17 +188,34 @@ class BatchRun : public ::testing::Test {
       run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     run.err = tmp_.read("err.txt");
+    run.out = tmp_.read("out.txt");
+    if (const std::size_t pos = run.err.rfind("Summary:\n");
+        pos != std::string::npos && (pos == 0 || run.err[pos - 1] == '\n')) {
+      run.summary = run.err.substr(pos);
+      run.err.resize(pos);
+    }
     return run;
   }
   ProgramRun run(const Lines& args) const { return finish(start(args)); }
 
   // The lines of a file of the fixture, frames masked.
+  // The summary blocks of the job log are left out (see summaryOf).
   [[nodiscard]] Lines log(const std::string& name) const {
+    Lines lines;
     try {
-      return maskFrames(platform::readLines(tmp_.file(name)));
+      lines = maskFrames(platform::readLines(tmp_.file(name)));
     } catch (...) {
       return {};
     }
+    Lines out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!isSummaryStart(lines[i])) {
+        out.push_back(lines[i]);
+        continue;
+      }
+      while (i < lines.size() && lines[i].find("Seconds:") == std::string::npos) ++i;
+    }
+    return out;
   }
   [[nodiscard]] Lines jobLog() const { return log("app/ZINTH_JOBLOG.TXT"); }
   // Nothing may be left in the temporary-files directory.

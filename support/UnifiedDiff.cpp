@@ -1,0 +1,180 @@
+#include "support/UnifiedDiff.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kContext = 3;
+// Beyond this many differing lines the diff shows the changed middle as replaced whole: still
+// exact, only longer, and the search stays small.
+constexpr int kMaxEdits = 2000;
+
+using Lines = std::vector<std::string_view>;
+
+// Each line with its LF; the last one may have none.
+Lines priLines(std::string_view text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+enum class Op { Keep, Remove, Add };
+
+// The shortest edit script between a and b (Myers); whole replacement past kMaxEdits.
+std::vector<Op> priEditScript(const Lines& a, const Lines& b) {
+  const int n = static_cast<int>(a.size());
+  const int m = static_cast<int>(b.size());
+  const int nMax = std::min(n + m, kMaxEdits);
+  const int offset = nMax + 1;
+  std::vector<int> v(2 * static_cast<std::size_t>(nMax) + 3, 0);
+  // Per step d, the furthest x of each diagonal -d..d before the step.
+  std::vector<std::vector<int>> trace;
+  int dFound = -1;
+  for (int d = 0; d <= nMax && dFound < 0; ++d) {
+    trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && v[k - 1 + offset] < v[k + 1 + offset]))
+                  ? v[k + 1 + offset]
+                  : v[k - 1 + offset] + 1;
+      int y = x - k;
+      while (x < n && y < m && a[x] == b[y]) {
+        ++x;
+        ++y;
+      }
+      v[k + offset] = x;
+      if (x >= n && y >= m) {
+        dFound = d;
+        break;
+      }
+    }
+  }
+  std::vector<Op> ops;
+  if (dFound < 0) {
+    ops.assign(static_cast<std::size_t>(n), Op::Remove);
+    ops.insert(ops.end(), static_cast<std::size_t>(m), Op::Add);
+    return ops;
+  }
+  int x = n;
+  int y = m;
+  for (int d = dFound; d > 0; --d) {
+    const std::vector<int>& vd = trace[static_cast<std::size_t>(d)];
+    const int k = x - y;
+    const auto at = [&](int kk) { return vd[static_cast<std::size_t>(kk + d)]; };
+    const bool tfDown = k == -d || (k != d && at(k - 1) < at(k + 1));
+    const int prevK = tfDown ? k + 1 : k - 1;
+    const int prevX = at(prevK);
+    const int prevY = prevX - prevK;
+    while (x > prevX && y > prevY) {
+      ops.push_back(Op::Keep);
+      --x;
+      --y;
+    }
+    ops.push_back(tfDown ? Op::Add : Op::Remove);
+    x = prevX;
+    y = prevY;
+  }
+  while (x > 0 && y > 0) {
+    ops.push_back(Op::Keep);
+    --x;
+    --y;
+  }
+  std::reverse(ops.begin(), ops.end());
+  return ops;
+}
+
+void priAppendLine(std::string& out, char cMark, std::string_view line) {
+  out += cMark;
+  out.append(line);
+  if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
+}
+
+std::string prisRange(int nStart, int nCount) {
+  // An empty range names the line before it, as diff -u does.
+  const int nShown = nCount == 0 ? nStart : nStart + 1;
+  return std::to_string(nShown) + (nCount == 1 ? "" : "," + std::to_string(nCount));
+}
+
+}  // namespace
+
+std::string diff_sUnified(const std::optional<std::string>& oldText, const std::string& newText,
+                          const std::string& sOldName, const std::string& sNewName) {
+  if (oldText && *oldText == newText) return {};
+  const Lines a = priLines(oldText ? std::string_view(*oldText) : std::string_view());
+  const Lines b = priLines(newText);
+  // Lines common to both ends take no part in the search.
+  std::size_t nHead = 0;
+  while (nHead < a.size() && nHead < b.size() && a[nHead] == b[nHead]) ++nHead;
+  std::size_t nTail = 0;
+  while (nTail < a.size() - nHead && nTail < b.size() - nHead &&
+         a[a.size() - 1 - nTail] == b[b.size() - 1 - nTail]) {
+    ++nTail;
+  }
+  const Lines aMid(a.begin() + static_cast<long>(nHead), a.end() - static_cast<long>(nTail));
+  const Lines bMid(b.begin() + static_cast<long>(nHead), b.end() - static_cast<long>(nTail));
+  std::vector<Op> ops(nHead, Op::Keep);
+  const std::vector<Op> mid = priEditScript(aMid, bMid);
+  ops.insert(ops.end(), mid.begin(), mid.end());
+  ops.insert(ops.end(), nTail, Op::Keep);
+
+  std::string out =
+      "--- " + (oldText ? sOldName : std::string("/dev/null")) + "\n+++ " + sNewName + "\n";
+  const int nOps = static_cast<int>(ops.size());
+  int i = 0;
+  while (i < nOps) {
+    while (i < nOps && ops[static_cast<std::size_t>(i)] == Op::Keep) ++i;
+    if (i == nOps) break;
+    // The hunk: from kContext lines before this change to kContext after the last change that
+    // lies within 2 * kContext kept lines of the one before.
+    const int nFrom = std::max(0, i - kContext);
+    int nEnd = i;
+    int nKept = 0;
+    for (int j = i; j < nOps && nKept <= 2 * kContext; ++j) {
+      if (ops[static_cast<std::size_t>(j)] == Op::Keep) {
+        ++nKept;
+      } else {
+        nKept = 0;
+        nEnd = j + 1;
+      }
+    }
+    const int nTo = std::min(nOps, nEnd + kContext);
+    // Line positions at the hunk's start.
+    int nA = 0;
+    int nB = 0;
+    for (int j = 0; j < nFrom; ++j) {
+      const Op op = ops[static_cast<std::size_t>(j)];
+      if (op != Op::Add) ++nA;
+      if (op != Op::Remove) ++nB;
+    }
+    std::string body;
+    int nACount = 0;
+    int nBCount = 0;
+    int ia = nA;
+    int ib = nB;
+    for (int j = nFrom; j < nTo; ++j) {
+      const Op op = ops[static_cast<std::size_t>(j)];
+      if (op == Op::Keep) {
+        priAppendLine(body, ' ', a[static_cast<std::size_t>(ia++)]);
+        ++ib;
+        ++nACount;
+        ++nBCount;
+      } else if (op == Op::Remove) {
+        priAppendLine(body, '-', a[static_cast<std::size_t>(ia++)]);
+        ++nACount;
+      } else {
+        priAppendLine(body, '+', b[static_cast<std::size_t>(ib++)]);
+        ++nBCount;
+      }
+    }
+    out += "@@ -" + prisRange(nA, nACount) + " +" + prisRange(nB, nBCount) + " @@\n" + body;
+    i = nTo;
+  }
+  return out;
+}
