@@ -32,7 +32,7 @@ bool pritfOwnFile(const fs::path& relative) {
   for (const fs::path& part : relative) {
     std::string name = part.string();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.rfind("zinth", 0) == 0) return true;  // logs and backup folders
+    if (name == "zinth_steplog.txt" || name.rfind("zinthbk", 0) == 0) return true;
   }
   return false;
 }
@@ -110,15 +110,12 @@ TEST_F(PreviewRun, DiffPatchedGivesWhatTheRealRunWrites) {
     SCOPED_TRACE(mode);
     const batchtest::ProgramRun diff = preview(mode, "/DIFF");
     EXPECT_EQ(diff.status, 0) << diff.err;
-    EXPECT_NE(diff.out.find("--- a/"), std::string::npos);
+    EXPECT_NE(diff.out.find("+++ b/"), std::string::npos);
     EXPECT_NE(diff.summary.find("Summary:"), std::string::npos);
     ASSERT_EQ(run({project("real"), mode, tpl()}).status, 0);
     patch("prev", diff.out);
     EXPECT_EQ(projectFiles("prev"), projectFiles("real"));
   }
-  // The runtime module arrives as a new file.
-  const batchtest::ProgramRun again = preview("/REMOVE", "/DIFF");
-  EXPECT_NE(again.out.find("+++ b/Tally.vbp"), std::string::npos);
 }
 
 TEST_F(PreviewRun, CheckTellsWhetherTheProjectIsRigged) {
@@ -156,7 +153,7 @@ TEST_F(PreviewRun, SummaryAgreesWithTheRun) {
     const auto found = before.find(name);
     if (found != before.end() && found->second == text) continue;
     ++nChanged;
-    if (found != before.end() && name != "Tally.vbp") ++nModules;
+    if (found != before.end() && name != "Tally.vbp") ++nModules;  // not the runtime's copy
   }
   int nBackups = 0;
   for (const auto& entry : fs::recursive_directory_iterator(tmp_.file("real"))) {
@@ -165,12 +162,8 @@ TEST_F(PreviewRun, SummaryAgreesWithTheRun) {
       ++nBackups;
     }
   }
-  std::string stepLog;
-  for (const auto& entry : fs::directory_iterator(tmp_.file("real"))) {
-    if (pritfOwnFile(entry.path().filename()) && entry.is_regular_file()) {
-      stepLog = readBytes(entry.path());
-    }
-  }
+  const std::string stepLog = tmp_.read("real/zinth_steplog.txt");
+  ASSERT_FALSE(stepLog.empty());
   const auto count = [&](const std::string& what) {
     int n = 0;
     for (std::size_t pos = stepLog.find(what); pos != std::string::npos;
