@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -58,12 +59,17 @@ class RunnerFixture : public ::testing::Test {
   }
 
   // The lines of a file inside the temporary directory; none when it is missing.
+  // The file's lines; a job log's closing summary (from "Summary:" on) is left out.
   [[nodiscard]] Lines lines(const std::string& name) const {
+    Lines all;
     try {
-      return platform::readLines(tmp_.file(name));
+      all = platform::readLines(tmp_.file(name));
     } catch (...) {
       return {};
     }
+    const auto summary = std::find(all.begin(), all.end(), "        Summary:");
+    all.erase(summary, all.end());
+    return all;
   }
   [[nodiscard]] static std::string dateTime() { return platform::sLongDateTime(kFixedTime); }
 

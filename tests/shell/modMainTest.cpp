@@ -397,7 +397,10 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
     const bool tfInteractive = row.err == kNeedsDisplay;
     EXPECT_EQ(endStatuses_, tfInteractive ? std::vector<int>{} : std::vector<int>{row.status});
     EXPECT_EQ(rigerr_State.tfBatchMode, row.tfBatchMode);
-    EXPECT_EQ(run.err, row.err);
+    // A batch run's output ends with its summary.
+    const std::size_t nSummary = run.err.find("Summary:\n");
+    EXPECT_EQ(nSummary != std::string::npos, row.tfBatchMode);
+    EXPECT_EQ(run.err.substr(0, nSummary), row.err);
     const bool tfHelpShown = !run.out.empty();
     EXPECT_EQ(tfHelpShown, !row.tfBatchMode);
   }
