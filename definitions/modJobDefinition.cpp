@@ -124,7 +124,7 @@ void priSetLog(JobStep& jobStep, const std::string& sValue) {
 
 // False, with an error event, when a backup folder name is not a plain name.
 [[nodiscard]] bool pritfBackupDirNamesValid(const JobStep& jobStep) {
-  return rigerr::guard(kModule, "priCheckBackupDirNames", false, [&] {
+  return rigerr::guard(kModule, "pritfBackupDirNamesValid", false, [&] {
     for (const std::string* sName : {&jobStep.sBackupDirNameApply, &jobStep.sBackupDirNameRemove}) {
       if (!pritfPlainFolderName(*sName)) {
         vb::raise(vb::kErrBadFileNameOrNumber, "Backup folder name is not a plain name: " + *sName);

@@ -191,12 +191,14 @@ void copyFileAtomically(std::string_view from, std::string_view to) {
   std::string target = nativePath(to);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   if (pritfIsLink(target) || pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
-  const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source < 0) throw vb::fromErrno(errno);
   int sourceFd = source;
   try {
     struct stat st {};
     if (::fstat(sourceFd, &st) != 0) throw vb::fromErrno(errno);
+    // A device would copy without end.
+    if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
     AtomicFile copy(to);
     copy.state_->mode = st.st_mode & 07777;
     for (std::string piece; !(piece = detail::readUpTo(sourceFd, kBufferSize)).empty();) {

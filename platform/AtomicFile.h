@@ -46,7 +46,7 @@ class AtomicFile {
 // of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one
 // write per 64 KiB piece. The copies are backups, which never write through a link: a
 // symbolic link as to, or as the directory holding it, is refused with 75 "Path/File
-// access error". Throws.
+// access error", and so is a from that is not a regular file. Throws.
 void copyFileAtomically(std::string_view from, std::string_view to);
 
 }  // namespace platform

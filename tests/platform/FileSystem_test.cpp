@@ -154,6 +154,8 @@ TEST_F(PlatformFileSystem, OnlyRegularFilesAreReadDeletedOrWrittenThrough) {
   EXPECT_NE(errorNumberOf([&] { platform::appendFile(fifo, "x"); }), 0);  // no reader: no wait
   EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, link); }),
             vb::kErrPathFileAccess);
+  EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(fifo, dir.file("copy")); }),
+            vb::kErrPathFileAccess);
   EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, dir.file("linked/t")); }),
             vb::kErrPathFileAccess);
   EXPECT_EQ(dir.read("target.txt"), "keep");
