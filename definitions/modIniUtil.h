@@ -20,6 +20,7 @@ void ini_GetKeyNames(const std::string& section, LineList& list, const std::stri
 // The raw lines of the first section of that name, blanks trimmed, trailing empty lines cut.
 void ini_GetSectionLines(const std::string& section, LineList& list, const std::string& file);
 // The same from the lines of a file read once by the caller, who has seen any read failure.
+// Unlike the rest of this module it raises: 6 "Overflow" for a section beyond 32767 lines.
 void ini_GetSectionLinesOf(const std::string& section, LineList& list,
                            const std::vector<std::string>& fileLines);
 // True when the line, blanks trimmed, is "[" ... "]" (at least the two brackets): a line that
