@@ -22,6 +22,16 @@ namespace {
 
 int gnFailWriteAt = 0;  // 0: the write seam is off
 int gnWritesSeen = 0;
+int gnFailReadAt = 0;  // 0: the read seam is off
+int gnReadsSeen = 0;
+
+// Counts one read for the seam; true when it is the one asked to fail.
+bool pritfReadShallFail() noexcept {
+  if (gnFailReadAt == 0) return false;
+  if (++gnReadsSeen != gnFailReadAt) return false;
+  gnFailReadAt = 0;
+  return true;
+}
 
 // Closes the descriptor on every way out of a scope.
 class Fd {
@@ -121,6 +131,7 @@ std::string readUpTo(int fd, std::size_t limit) {
   std::string data;
   char buffer[65536];
   while (data.size() < limit) {
+    if (pritfReadShallFail()) vb::raise(vb::kErrDeviceIO);
     const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw vb::fromErrno(errno);
@@ -291,6 +302,10 @@ namespace testing {
 void failNthWrite(int n) noexcept {
   gnFailWriteAt = n < 0 ? 0 : n;
   gnWritesSeen = 0;
+}
+void failNthRead(int n) noexcept {
+  gnFailReadAt = n < 0 ? 0 : n;
+  gnReadsSeen = 0;
 }
 }  // namespace testing
 

@@ -63,6 +63,9 @@ namespace testing {
 // Makes the nth write (1-based, counted from this call) of replaceFileAtomically,
 // appendFile and AtomicFile (AtomicFile.h) fail with 61 "Disk full"; 0 switches it off.
 void failNthWrite(int n) noexcept;
+// Makes the nth read of at most 64 KiB (1-based, counted from this call, every file) fail
+// with 57 "Device I/O error"; 0 switches it off.
+void failNthRead(int n) noexcept;
 }  // namespace testing
 
 }  // namespace platform
