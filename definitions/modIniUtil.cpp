@@ -7,6 +7,7 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
 
 namespace {
@@ -51,6 +52,17 @@ void priReadSection(const std::string& section, LineList& list,
       if (pritfIsAnyHeader(trimmed)) break;
       list.append(std::string(trimmed));
     }
+  }
+}
+
+// A list longer than a Line list can hold is the caller's failure, never an empty list: the
+// caller's handler reports 6 "Overflow". Call only inside a catch block.
+void priRethrowOverflow() {
+  try {
+    throw;
+  } catch (const vb::VbError& err) {
+    if (err.number() == vb::kErrOverflow) throw;
+  } catch (...) {
   }
 }
 
@@ -100,6 +112,7 @@ void ini_GetSectionNames(LineList& list, const std::string& file) {
     priFillNameList(list, platform::profileSectionNames(file));
   } catch (...) {
     list.clear();
+    priRethrowOverflow();
   }
 }
 
@@ -121,6 +134,7 @@ void ini_GetSectionLines(const std::string& section, LineList& list, const std::
   } catch (...) {
     // A missing or unreadable file reads as an empty section.
     list.clear();
+    priRethrowOverflow();
   }
 }
 

@@ -35,12 +35,11 @@ class BatchInputs : public batchtest::BatchRun {
     BatchRun::SetUp();
     tmp_.write("tpl/t.rig", crlf(Lines{"[AuxModules]", "Module=modRigErr; rigerr.bas"} +
                                  batchtest::kTemplateBlocks));
+    tmp_.write("tpl/rigerr.bas", crlf(Lines{"Attribute VB_Name = \"modRigErr\""}));
     tmp_.write("p/modA.bas", crlf(plainA()));
   }
   [[nodiscard]] std::string tpl() const { return tmp_.file("tpl/t.rig"); }
-  [[nodiscard]] std::string aux() const {
-    return "Module=modRigErr; " + tmp_.file("tpl/rigerr.bas");
-  }
+  [[nodiscard]] std::string aux() const { return "Module=modRigErr; rigerr.bas"; }
   [[nodiscard]] static Lines plainA() { return kHead + plainSub("Hello", "Debug.Print \"hi\""); }
   [[nodiscard]] static Lines riggedA() { return kHead + riggedSub("Hello", "Debug.Print \"hi\""); }
   // A keyed project listing modA and the given lines.
@@ -77,8 +76,10 @@ TEST_F(BatchInputs, DefinitionAndProjectFilesThatCannotBeReadAreErrors) {
       {{vbp, "/APPLY", folder}, "Path/File access error (75)", 1},
       {{vbp, "/APPLY", fifo}, "Path/File access error (75)", 1},
       {{vbp, "/APPLY", locked}, "Permission denied (70)", 1},
-      {{tmp_.makeDir("p/folder.vbp"), "/APPLY", tpl()}, "Path/File access error (75)", 1},
-      {{fifo + ".vbp", "/APPLY", tpl()}, "Path/File access error (75)", 1},
+      // A project that is no regular file is not there: the job log says so, and no step
+      // log is written beside it.
+      {{tmp_.makeDir("p/folder.vbp"), "/APPLY", tpl()}, "File not found (53)", 1},
+      {{fifo + ".vbp", "/APPLY", tpl()}, "File not found (53)", 1},
       {{tmp_.makeDir("folder.rij")}, "Path/File access error (75)", 2},
   };
   ASSERT_EQ(::mkfifo((fifo + ".vbp").c_str(), 0644), 0);
@@ -90,7 +91,8 @@ TEST_F(BatchInputs, DefinitionAndProjectFilesThatCannotBeReadAreErrors) {
     EXPECT_EQ(run.status, c.status);
     const std::string stepLogSpec =
         fs::path(c.args.front()).parent_path().string() + "/zinth_steplog.txt";
-    const Lines logs = c.status == 2 ? jobLog() : logAt(stepLogSpec);
+    const Lines logs =
+        c.status == 2 || c.error == "File not found (53)" ? jobLog() : logAt(stepLogSpec);
     EXPECT_TRUE(has(logs, kError + c.error)) << ::testing::PrintToString(logs);
     EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
     EXPECT_EQ(tmp_.read("p/x.vbp"), crlf({"Type=Exe", "Module=modA; modA.bas"}));
@@ -157,8 +159,9 @@ TEST_F(BatchInputs, BinaryFilesAndTheProjectItselfAreNotRigged) {
   EXPECT_TRUE(has(log, kNote + "Skipped project file: " + vbp));
 }
 
-// Links planted as a backup copy, as the backup folder or as the step log are refused:
-// nothing outside the project is written, and the module stays as it was.
+// Links planted as a backup copy, as the backup folder or as the step log are never written
+// through: nothing outside the project is written. A planted backup copy counts as taken, so
+// the originals go to the next numbered backup folder; a planted folder stops the step.
 TEST_F(BatchInputs, BackupsAndLogsNeverWriteThroughALink) {
   const std::string outsideFile = tmp_.write("outside/file.txt", "keep\r\n");
   const std::string outsideDir = tmp_.makeDir("outside/dir");
@@ -182,11 +185,16 @@ TEST_F(BatchInputs, BackupsAndLogsNeverWriteThroughALink) {
     (void)run({project(), "/APPLY", tpl()});
     EXPECT_EQ(tmp_.read("outside/file.txt"), "keep\r\n");
     EXPECT_TRUE(tmp_.names("outside/dir").empty());
-    EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
     EXPECT_TRUE(fs::is_symlink(tmp_.file(c.link)));
-    if (c.link != "p/zinth_steplog.txt") {
+    if (c.link == "p/ZINTHBKA") {
+      EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
       EXPECT_TRUE(has(stepLog(), kError + "Path/File access error (75)"));
+    } else if (c.link != "p/zinth_steplog.txt") {
+      EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(riggedA()));
+      EXPECT_EQ(tmp_.read("p/ZINTHBKA.1/modA.bas"), crlf(plainA()));
+      fs::remove_all(tmp_.file("p/ZINTHBKA.1"), ec);
     }
+    tmp_.write("p/modA.bas", crlf(plainA()));
   }
 }
 
@@ -232,7 +240,7 @@ TEST_F(BatchInputs, BackupFolderNamesWithSeparatorsAreRefused) {
   const std::string job = tmp_.write("job.rij", crlf(jobLines));
 
   const batchtest::ProgramRun run = this->run({job});
-  EXPECT_EQ(run.err, "x.vbp: /apply t.rig\nCompleted...\n");
+  EXPECT_EQ(run.status, 1);
   const Lines log = jobLog();
   for (const char* name : {"..\\..\\x", "sub/bak", "..", "."}) {
     SCOPED_TRACE(name);
@@ -243,8 +251,8 @@ TEST_F(BatchInputs, BackupFolderNamesWithSeparatorsAreRefused) {
   EXPECT_EQ(tmp_.read("p/bak/modA.bas"), crlf(plainA()));
   EXPECT_FALSE(fs::exists(tmp_.file("x")));
   EXPECT_FALSE(fs::exists(tmp_.file("p/sub")));
-  EXPECT_EQ(tmp_.names("p"),
-            (std::vector<std::string>{"bak", "modA.bas", "x.vbp", "zinth_steplog.txt"}));
+  EXPECT_EQ(tmp_.names("p"), (std::vector<std::string>{"bak", "modA.bas", "rigerr.bas", "x.vbp",
+                                                       "zinth_steplog.txt"}));
 }
 
 // A line beyond 32767 characters leaves its procedure unrigged, with its Error line and
@@ -269,14 +277,15 @@ TEST_F(BatchInputs, EmptyAuxModuleLinesAreIgnored) {
   tmp_.write("tpl/t.rig", crlf(Lines{"[AuxModules]", "Module=modRigErr; rigerr.bas", "",
                                      "Class=Stack; stack.cls"} +
                                batchtest::kTemplateBlocks));
+  tmp_.write("tpl/stack.cls", crlf(Lines{"Attribute VB_Name = \"Stack\""}));
   const Lines projectLines = {"Type=Exe", "Module=modA; modA.bas", "", "[MS Transaction Server]",
                               "",         "AutoRefresh=1"};
   const std::string vbp = tmp_.write("p/x.vbp", crlf(projectLines));
 
   EXPECT_EQ(run({vbp, "/APPLY", tpl()}).status, 0);
-  EXPECT_EQ(tmp_.read("p/x.vbp"), crlf({"Type=Exe", "Module=modA; modA.bas", "", aux(),
-                                        "Class=Stack; " + tmp_.file("tpl/stack.cls"),
-                                        "[MS Transaction Server]", "", "AutoRefresh=1"}));
+  EXPECT_EQ(tmp_.read("p/x.vbp"),
+            crlf({"Type=Exe", "Module=modA; modA.bas", "", aux(), "Class=Stack; stack.cls",
+                  "[MS Transaction Server]", "", "AutoRefresh=1"}));
 }
 
 // Sections that would lose steps ("[]", blanks inside brackets) are noted with their line
