@@ -180,6 +180,17 @@ bool isRegularFile(std::string_view spec) noexcept {
   return priStat(spec, st) && S_ISREG(st.st_mode);
 }
 
+bool isSymbolicLink(std::string_view spec) noexcept {
+  try {
+    struct stat st {};
+    std::string path = nativePath(spec);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool sameFile(std::string_view a, std::string_view b) noexcept {
   struct stat stA {};
   struct stat stB {};

@@ -14,6 +14,8 @@ namespace platform {
 [[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
 // A regular file, links followed: not a directory, device, FIFO or socket.
 [[nodiscard]] bool isRegularFile(std::string_view spec) noexcept;
+// The spec itself is a symbolic link (not followed).
+[[nodiscard]] bool isSymbolicLink(std::string_view spec) noexcept;
 // Both specs name the same existing file (links followed, any spelling).
 [[nodiscard]] bool sameFile(std::string_view a, std::string_view b) noexcept;
 [[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
