@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing the INI-form definition files (templates, job definitions, the
 // settings file). Nothing here reports to the error-trapping runtime or passes an error
-// to its caller; a blank file argument does nothing and returns an empty result.
+// to its caller, except 6 "Overflow" for a list beyond 32767 lines (the section and name
+// readers); a blank file argument does nothing and returns an empty result.
 
 #include <string>
 #include <string_view>
@@ -20,7 +21,6 @@ void ini_GetKeyNames(const std::string& section, LineList& list, const std::stri
 // The raw lines of the first section of that name, blanks trimmed, trailing empty lines cut.
 void ini_GetSectionLines(const std::string& section, LineList& list, const std::string& file);
 // The same from the lines of a file read once by the caller, who has seen any read failure.
-// Unlike the rest of this module it raises: 6 "Overflow" for a section beyond 32767 lines.
 void ini_GetSectionLinesOf(const std::string& section, LineList& list,
                            const std::vector<std::string>& fileLines);
 // True when the line, blanks trimmed, is "[" ... "]" (at least the two brackets): a line that
