@@ -380,10 +380,12 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
       {"/apply /?", kExitUsage, false, ""},
       {"", kExitError, false, kNeedsDisplay},
       {"/INI /?", kExitError, false, kNeedsDisplay},
-      // Batch runs of files that do not exist: the job halts; the step fails.
+      // Batch runs of files that do not exist: the job halts; the step fails before its rig
+      // step begins, and the job log tells.
       {"job.rij", kExitHalted, true,
        "Zinth Job Halted: Error preparing job steps: " + inCwd("job.rij") + "\nHalted...\n"},
-      {"p.vbp /merge t.rig", kExitError, true, "p.vbp: /merge t.rig\nCompleted...\n"},
+      {"p.vbp /merge t.rig", kExitError, true,
+       "Completed with errors: 1 error; see " + app("ZINTH_JOBLOG.TXT") + "\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
