@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "log/modRigLog.h"
+#include "platform/Text.h"
+#include "support/modFileUtil.h"
 
 namespace {
 
@@ -67,7 +69,13 @@ void priReleaseInterrupt() {
 
 ConsoleFrontEnd::ConsoleFrontEnd()
     : ConsoleFrontEnd(std::cerr, ::isatty(STDERR_FILENO) == 1, prinTerminalColumns(),
-                      std::chrono::milliseconds(100)) {}
+                      std::chrono::milliseconds(100)) {
+  if (::isatty(STDIN_FILENO) == 1) in_ = &std::cin;
+}
+
+void ConsoleFrontEnd::setProjectInput(std::istream* in) {
+  in_ = in;
+}
 
 ConsoleFrontEnd::ConsoleFrontEnd(std::ostream& out, bool tfTerminal, int nColumns,
                                  std::chrono::milliseconds redrawInterval)
@@ -123,8 +131,28 @@ void ConsoleFrontEnd::pubViewLogFileEnable() {
   tfJobRunning_ = false;
 }
 
-std::string ConsoleFrontEnd::pubSelectProjectFile(const std::string&) {
-  return {};
+// A job step that asks for its project: the user answers on the terminal, an empty
+// answer cancels. Without a terminal nobody can answer, and the console says so, since
+// the step may then be dropped.
+std::string ConsoleFrontEnd::pubSelectProjectFile(const std::string& sJobStepName) {
+  priClearLiveLine();
+  const std::string sStep = prisPrintable(sJobStepName, false);
+  if (in_ == nullptr) {
+    priWrite(sStep + ": asks for its project; no terminal to ask on (give one with /PROJECT " +
+             "projectfile)\n");
+    return {};
+  }
+  priWrite("Project for " + sStep + " (empty to cancel): ");
+  std::string sAnswer;
+  if (!std::getline(*in_, sAnswer)) sAnswer.clear();
+  std::string_view answer = platform::trimBlanks(sAnswer);
+  // A terminal pastes a dropped file in quotes.
+  if (answer.size() >= 2 && (answer.front() == '\'' || answer.front() == '"') &&
+      answer.back() == answer.front()) {
+    answer = answer.substr(1, answer.size() - 2);
+  }
+  if (answer.empty()) return {};
+  return file_sFullPathName(std::string(answer));
 }
 
 void ConsoleFrontEnd::pubProgressMeterInit(const std::string& sStatusCaption,
