@@ -118,6 +118,7 @@ void ConsoleFrontEnd::pubProgressMeterUpdate(const std::string& sStatusCaption,
 }
 
 void ConsoleFrontEnd::pubViewLogFileInit() {
+  unansweredSteps_.clear();
   // A job begins and its log becomes current before the next yield: from here on a
   // Ctrl+C can be recorded in the run's own log.
   tfJobRunning_ = true;
@@ -132,17 +133,15 @@ void ConsoleFrontEnd::pubViewLogFileEnable() {
 }
 
 // A job step that asks for its project: the user answers on the terminal, an empty
-// answer cancels. Without a terminal nobody can answer, and the console says so, since
-// the step may then be dropped.
+// answer cancels. Without a terminal nobody can answer; a step that then has no project
+// of its own is dropped, and the job halts when none is left: the halt says why.
 std::string ConsoleFrontEnd::pubSelectProjectFile(const std::string& sJobStepName) {
-  priClearLiveLine();
-  const std::string sStep = prisPrintable(sJobStepName, false);
   if (in_ == nullptr) {
-    priWrite(sStep + ": asks for its project; no terminal to ask on (give one with /PROJECT " +
-             "projectfile)\n");
+    unansweredSteps_.push_back(prisPrintable(sJobStepName, false));
     return {};
   }
-  priWrite("Project for " + sStep + " (empty to cancel): ");
+  priClearLiveLine();
+  priWrite("Project for " + prisPrintable(sJobStepName, false) + " (empty to cancel): ");
   std::string sAnswer;
   if (!std::getline(*in_, sAnswer)) sAnswer.clear();
   std::string_view answer = platform::trimBlanks(sAnswer);
@@ -183,6 +182,11 @@ platform::MsgAnswer ConsoleFrontEnd::pubMessageBox(std::string_view text,
                                                    platform::MsgButtons buttons,
                                                    std::string_view title) {
   priClearLiveLine();
+  for (const std::string& sStep : unansweredSteps_) {
+    priWrite(sStep + ": asks for its project; no terminal to ask on (give one with /PROJECT " +
+             "projectfile)\n");
+  }
+  unansweredSteps_.clear();
   std::string line = prisPrintable(title, false);
   if (!line.empty()) line += ": ";
   priWrite(line + prisPrintable(text, true) + "\n");

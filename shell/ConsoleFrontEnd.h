@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/modUILink.h"
 #include "platform/Ui.h"
@@ -69,6 +70,8 @@ class ConsoleFrontEnd : public FrontEnd {
   // A job is running: from the start of its log to its end (or the meter hidden).
   bool tfJobRunning_ = false;
   bool tfCancelLogged_ = false;
+  // Job steps that asked for their project with nobody to answer, named before a halt.
+  std::vector<std::string> unansweredSteps_;
 
   bool tfInstalled_ = false;
   FrontEnd* previousFrontEnd_ = nullptr;

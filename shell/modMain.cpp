@@ -199,7 +199,9 @@ void priCheckCombination(CommandLineParms& p) {
   while (nStart < sIni.size()) {
     const std::size_t nEnd = std::min(sIni.find('\n', nStart), sIni.size());
     std::string sLine = sIni.substr(nStart, nEnd - nStart);
-    const std::string_view text = platform::trimBlanks(std::string_view(sLine));
+    std::string_view text = std::string_view(sLine);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    text = platform::trimBlanks(text);
     if (!text.empty() && text.front() == '[') {
       tfGallery = platform::equalsNoCase(text, "[JobGallery]");
     } else if (tfGallery && !text.empty()) {
@@ -378,8 +380,8 @@ std::string main_sParmsHelpText() {
         indent + "zinthwiz  jobfilename  [/PROJECT projectfilename]",
         std::string(12, ' ') + "-- or --",
         indent + "zinthwiz  projectfilename  /APPLY | /REMOVE | /MERGE  templatefilename",
-        "",
         indent + "either form may add  /INI settingsfilename",
+        "",
         "Example:",
         "",
         indent + "zinthwiz  ~/data/myrigjob.rij",

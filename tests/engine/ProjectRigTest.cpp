@@ -19,8 +19,8 @@ class ProjectRig : public EngineFixture {
     EngineFixture::SetUp();
     loadTemplate(
         joined({"[AuxModules]", "Module=modRigErr; lib\\RigErr.bas", "Form=lib\\frmRigErr.frm"}));
-    rigErr = dir.file("rig/lib/rigerr.bas");
-    frmRigErr = dir.file("rig/lib/frmrigerr.frm");
+    rigErr = dir.file("rig/lib/RigErr.bas");
+    frmRigErr = dir.file("rig/lib/frmRigErr.frm");
   }
 
   // Rigs the project written as text; returns the file's text afterwards.

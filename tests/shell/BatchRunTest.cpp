@@ -218,7 +218,7 @@ TEST_F(BatchProject, OldFormProjectSkipsBinaryFiles) {
       "*               Skipped non-text module: " + tmp_.file("p/binary.bas") +
           " - Found a non-standard text character (ASC 0) in byte 1",
       "*               Skipped aux module: " + tmp_.file("p/grid.vbx"),
-      "*               Skipped non-existent module: " + tmp_.file("p/old.bas")};
+      "*               Skipped non-existent module: " + tmp_.file("p/OLD.BAS")};
   EXPECT_EQ(
       log("p/zinth_steplog.txt"),
       applyStepLog(project, listNotes, {"*               Included aux module: " + rigged[5]}));
