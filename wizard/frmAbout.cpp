@@ -8,6 +8,8 @@
 #include "support/Version.h"
 #include "wizard/DesignUnits.h"
 #include "wizard/Pictures.h"
+#include "wizard/WinAnsi.h"
+#include "wizard/WizardShell.h"
 #include "wizard/modHelpUtil.h"
 
 namespace {
@@ -88,6 +90,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   priBuildName();
   priBuildLabels();
   priBuildFooter();
+  priBuildSettingsNote();
   const QRect screen = designunits_ScreenRect();
   move(screen.center() - rect().center());
 }
@@ -132,6 +135,18 @@ void frmAbout::priBuildFooter() {
   close->setGeometry(designunits_Rect(3240, 4620, 1395, 375));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// Which settings file is in use: beside the program, the user's own copy of a
+// system-wide install, or one named with /INI.
+void frmAbout::priBuildSettingsNote() {
+  auto* note =
+      priLabel(this, "lblSettings", "Settings: " + winansi_ToQString(wizard_sIniFileSpec()),
+               designunits_Rect(120, 3120, 4455, 735));
+  note->setFont(priFont(8.25, false));
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void about_Show(QWidget* parent) {
