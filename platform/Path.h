@@ -15,8 +15,9 @@ namespace platform {
 // lexically, "/" separators; each component keeps the real letter case of an existing
 // entry, takes the one entry matching it case-insensitively, or keeps the caller's
 // spelling (lower-cased, it would name another file here). A drive-letter spec is
-// normalised (separators, dots) and never resolved against the current directory. Throws VbError when the current directory cannot be had,
-// and 52 "Bad file name or number" for an empty spec.
+// normalised (separators, dots) and never resolved against the current directory.
+// Throws VbError when the current directory cannot be had, and 52 "Bad file name or
+// number" for an empty spec.
 [[nodiscard]] std::string fullPathName(std::string_view spec);
 
 // The spec as this system names it, for file operations: made absolute and resolved

@@ -10,20 +10,20 @@
 #include "definitions/modIniUtil.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "platform/UserFiles.h"
+#include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
 #include "rigerr/modRigErr.h"
 #include "shell/ConsoleFrontEnd.h"
 #include "shell/WindowSystem.h"
-#include "support/modFileUtil.h"
 #include "support/Version.h"
+#include "support/modFileUtil.h"
 #include "support/modTextUtil.h"
-#include "platform/FileSystem.h"
-#include "platform/UserFiles.h"
-#include "platform/VbError.h"
 
 namespace {
 
@@ -138,8 +138,8 @@ void priReadPositionals(const std::vector<std::string>& tokens, CommandLineParms
     } else if (spec.empty()) {
       spec = token;
     } else {
-      priFault(p, std::string(tfJob ? "two job files" : "two project files") +
-                      " given: " + spec + ", " + token);
+      priFault(p, std::string(tfJob ? "two job files" : "two project files") + " given: " + spec +
+                      ", " + token);
     }
   }
 }
@@ -160,9 +160,9 @@ void priCheckCombination(CommandLineParms& p) {
   if (!p.sTemplateFileSpec.empty() && p.sProjectFileSpec.empty()) {
     priFault(p, prisModeSwitch(p.nRigMode) + " needs a project file");
   } else if (!p.sJobProjectSpec.empty()) {
-    priFault(p, p.sTemplateFileSpec.empty() ? "/PROJECT needs a job file"
-                                            : "/PROJECT goes with a job file, not with " +
-                                                  prisModeSwitch(p.nRigMode));
+    priFault(p, p.sTemplateFileSpec.empty()
+                    ? "/PROJECT needs a job file"
+                    : "/PROJECT goes with a job file, not with " + prisModeSwitch(p.nRigMode));
   }
 }
 

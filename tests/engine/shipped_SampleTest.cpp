@@ -234,14 +234,20 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
   const fs::path programDir = fs::path(prefix) / "lib" / "zinth";
   std::vector<std::string> installed;
   for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
-    if (!entry.is_directory()) installed.push_back(entry.path().lexically_relative(prefix).string());
+    if (!entry.is_directory())
+      installed.push_back(entry.path().lexically_relative(prefix).string());
   }
   std::sort(installed.begin(), installed.end());
-  std::vector<std::string> expected = {
-      "bin/zinthwiz", "lib/zinth/ZINTH.HLP", "lib/zinth/ZINTH.INI",
-      "lib/zinth/docs/README.md", "lib/zinth/docs/command-line-and-logs.md",
-      "lib/zinth/docs/jobs-and-settings.md", "lib/zinth/docs/template-reference.md",
-      "lib/zinth/docs/user-guide.md", "lib/zinth/zinthwiz", "share/man/man1/zinthwiz.1"};
+  std::vector<std::string> expected = {"bin/zinthwiz",
+                                       "lib/zinth/ZINTH.HLP",
+                                       "lib/zinth/ZINTH.INI",
+                                       "lib/zinth/docs/README.md",
+                                       "lib/zinth/docs/command-line-and-logs.md",
+                                       "lib/zinth/docs/jobs-and-settings.md",
+                                       "lib/zinth/docs/template-reference.md",
+                                       "lib/zinth/docs/user-guide.md",
+                                       "lib/zinth/zinthwiz",
+                                       "share/man/man1/zinthwiz.1"};
   for (const char* job : {"errtrap-apply", "errtrap-merge", "errtrap-remove", "errtrap-upgrade",
                           "trace-apply", "trace-remove"}) {
     expected.push_back(std::string("lib/zinth/jobs/") + job + ".rij");
@@ -250,12 +256,13 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
                            "frmTally.frm", "modTally.bas"}) {
     expected.push_back(std::string("lib/zinth/samples/tally/") + file);
   }
-  for (const char* file : {"errtrap.rig", "errtrap/ZinthErr.bas", "trace.rig",
-                           "trace/ZinthTrace.bas"}) {
+  for (const char* file :
+       {"errtrap.rig", "errtrap/ZinthErr.bas", "trace.rig", "trace/ZinthTrace.bas"}) {
     expected.push_back(std::string("lib/zinth/templates/") + file);
   }
   if (fs::exists(fs::path(prefix) / "bin" / "zinthcard")) {
-    for (const char* file : {"bin/zinthcard", "lib/zinth/zinthcard", "share/man/man1/zinthcard.1"}) {
+    for (const char* file :
+         {"bin/zinthcard", "lib/zinth/zinthcard", "share/man/man1/zinthcard.1"}) {
       expected.push_back(file);
     }
   }
@@ -284,9 +291,9 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
   const std::string home = dir_.file("home");
   const std::string env = "HOME='" + home + "' XDG_CONFIG_HOME= XDG_STATE_HOME=";
   fs::permissions(programDir, fs::perms::owner_write, fs::perm_options::remove);
-  const int status = run("'" + (programDir / "jobs" / "errtrap-remove.rij").string() +
-                             "' /PROJECT '" + spaced + "'",
-                         prefix + "/bin/zinthwiz", "", env);
+  const int status = run(
+      "'" + (programDir / "jobs" / "errtrap-remove.rij").string() + "' /PROJECT '" + spaced + "'",
+      prefix + "/bin/zinthwiz", "", env);
   fs::permissions(programDir, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(status, 0) << console();
   EXPECT_EQ(dir_.read("tally/My Projects/frmTally.frm").find("Zinth Begin"), std::string::npos);

@@ -82,8 +82,8 @@ TEST(PlatformProcess, ProbedDisplayThatDoesNotAnswerIsNone) {
                         {nullptr, nullptr, ""}};
   testutil::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.display ? c.display : "-") << " "
-                                    << (c.qpa ? c.qpa : "-"));
+    SCOPED_TRACE(testing::Message()
+                 << (c.display ? c.display : "-") << " " << (c.qpa ? c.qpa : "-"));
     testutil::ScopedEnv display("DISPLAY", c.display);
     testutil::ScopedEnv qpa("QT_QPA_PLATFORM", c.qpa);
     EXPECT_EQ(platform::probeDisplay(), c.problem);

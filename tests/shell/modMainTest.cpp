@@ -303,8 +303,9 @@ TEST_F(ModMainTest, HelpTextListsTheArgumentsAsWritten) {
   const Row rows[] = {
       {{}, ""},
       {{"/?"}, "/?  "},
-      {{"Job.RIJ", "/Apply", "\xC0"
-                             "B.rig",
+      {{"Job.RIJ", "/Apply",
+        "\xC0"
+        "B.rig",
         "/?"},
        "Job.RIJ  /Apply  \xC0"
        "B.rig  /?  "},
@@ -503,8 +504,8 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& args, const fs::path& dir,
                       const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY ") {
   const fs::path errFile = dir / "stderr.txt";
-  const std::string command = env + "'" ZINTHWIZ_PATH "' " + args + " 2>'" + errFile.string() +
-                              "' </dev/null";
+  const std::string command =
+      env + "'" ZINTHWIZ_PATH "' " + args + " 2>'" + errFile.string() + "' </dev/null";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;

@@ -72,7 +72,8 @@ class AboutTest : public QObject {
 
   // The box names the settings file in use, wherever it lies.
   void namesTheSettingsFile() {
-    const SpecFn previous = wizard_SetIniFileSpec([] { return std::string("/home/ann/.config/zinth/ZINTH.INI"); });
+    const SpecFn previous =
+        wizard_SetIniFileSpec([] { return std::string("/home/ann/.config/zinth/ZINTH.INI"); });
     const bool tfShown = pritfShowAbout([](QDialog& box) {
       QCOMPARE(priText(box, "lblSettings"), QString("Settings: /home/ann/.config/zinth/ZINTH.INI"));
     });
