@@ -23,7 +23,6 @@
 #include "shell/WindowSystem.h"
 #include "support/Version.h"
 #include "support/modFileUtil.h"
-#include "support/modTextUtil.h"
 
 namespace {
 

@@ -271,6 +271,20 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
   EXPECT_EQ(readBytes(programDir / "ZINTH.INI"), readBytes(kSource / "ZINTH.INI"));
   ASSERT_TRUE(fs::is_symlink(fs::path(prefix) / "bin" / "zinthwiz"));
 
+  // As a package builds it: everything below the staging directory, nothing beside.
+  const std::string staged = "DESTDIR='" + dir_.file("stage") + "' '" + cmake + "' --install '" +
+                             buildDir.string() + "' --prefix /usr >" + dir_.file("stage.txt") +
+                             " 2>&1";
+  ASSERT_EQ(std::system(staged.c_str()), 0) << dir_.read("stage.txt");
+  std::vector<std::string> stagedFiles;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.file("stage"))) {
+    if (!entry.is_directory()) {
+      stagedFiles.push_back(entry.path().lexically_relative(dir_.file("stage/usr")).string());
+    }
+  }
+  std::sort(stagedFiles.begin(), stagedFiles.end());
+  EXPECT_EQ(stagedFiles, installed);
+
   // A project in a folder with blanks.
   fs::rename(dir_.file("tally"), dir_.file("My Projects"));
   fs::create_directory(dir_.file("tally"));
