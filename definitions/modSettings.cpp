@@ -13,6 +13,7 @@
 
 #include "definitions/modIniUtil.h"
 #include "definitions/modJobDefinition.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/VbError.h"
@@ -201,4 +202,15 @@ bool settings_tfFirstUse(const std::string& sIniFileSpec) {
   if (pritfValueIsZero(ini_sReadString(kSetup, "FirstUse", "-1", sIniFileSpec))) return false;
   ini_WriteString(kSetup, "FirstUse", "0", sIniFileSpec);
   return true;
+}
+
+std::string settings_sReadError(const std::string& sIniFileSpec) {
+  if (!platform::fileExists(sIniFileSpec)) return {};
+  try {
+    (void)platform::readFile(sIniFileSpec);
+    return {};
+  } catch (...) {
+    const vb::VbError err = vb::fromCurrentException();
+    return err.description() + " (" + std::to_string(err.number()) + ")";
+  }
 }

@@ -299,7 +299,7 @@ TEST_F(TemplateDefTest, AuxModuleLinesAreRebuiltWithResolvedSpecs) {
                                 "Module=modRigErr; " + dir + "/RigErr.bas",
                                 "Form=" + dir + "/ErrWin.FRM",
                                 dir + "/Sub/Helper.BAS",
-                                "",
+                                // the empty line names nothing
                                 "Module=modRigErr; ",
                                 "Class=clsX; " + dir + "/Other/Y.cls",
                                 dir + "/odd.bas",

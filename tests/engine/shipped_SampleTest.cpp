@@ -295,10 +295,11 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
       << console();
   EXPECT_TRUE(fs::exists(programDir / "ZINTH_JOBLOG.TXT"))
       << "the job log is not beside the program";
-  EXPECT_NE(dir_.read("tally/My Projects/Tally.vbp")
-                .find("Module=modZinthErr; " + (programDir / "templates").string() +
-                      "/errtrap/ZinthErr.bas\r\n"),
+  // The runtime is the project's own: copied beside the project file, named relatively.
+  EXPECT_NE(dir_.read("tally/My Projects/Tally.vbp").find("Module=modZinthErr; ZinthErr.bas\r\n"),
             std::string::npos);
+  EXPECT_EQ(dir_.read("tally/My Projects/ZinthErr.bas"),
+            readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"));
 
   // Read-only, as for the users of a system-wide install.
   fs::remove(programDir / "ZINTH_JOBLOG.TXT");

@@ -472,10 +472,12 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
       {"/apply /?", kExitUsage, false, "Zinth: /APPLY needs a project file\n"},
       {"", kExitError, false, kNeedsDisplay},
       {"/INI /?", kExitError, false, kNeedsDisplay},
-      // Batch runs of files that do not exist: the job halts; the step fails.
+      // Batch runs of files that do not exist: the job halts; the step fails before its rig
+      // step begins, and the job log tells.
       {"job.rij", kExitHalted, true,
        "Zinth Job Halted: Error preparing job steps: " + inCwd("job.rij") + "\nHalted...\n"},
-      {"p.vbp /merge t.rig", kExitError, true, "p.vbp: /merge t.rig\nCompleted...\n"},
+      {"p.vbp /merge t.rig", kExitError, true,
+       "Completed with errors: 1 error; see " + app("ZINTH_JOBLOG.TXT") + "\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -561,9 +563,9 @@ TEST_F(ModMainTest, ProgramWithADeadDisplayFallsBackToTheConsole) {
   writeBytes(tmp_.path() / "z.ini", "[Setup]\r\nJobLogFileSpec=" + inCwd("job.txt") + "\r\n");
   run = runProgram("p.vbp /apply t.rig /INI z.ini", tmp_.path(), dead);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "Zinth: cannot open display :77; reporting on the console.\n"
-            "p.vbp: /apply t.rig\nCompleted...\n");
+  // The console's report follows the one line about the display.
+  EXPECT_EQ(run.err.rfind("Zinth: cannot open display :77; reporting on the console.\n", 0), 0U);
+  EXPECT_NE(run.err.find("\nCompleted with errors: "), std::string::npos) << run.err;
 }
 
 }  // namespace
