@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kModule = "modJobDefinition";
 constexpr std::string_view kPromptSuffix = "/PROMPT";
 constexpr std::string_view kDeleteSuffix = "/DELETE";
-constexpr const char* kDefaultStepLog = "ZINTH_STEPLOG.TXT";
+// A file the program names itself is new: lower case, as it would be on Windows.
+constexpr const char* kDefaultStepLog = "zinth_steplog.txt";
 constexpr const char* kDefaultBackupApply = "ZINTHBKA";
 constexpr const char* kDefaultBackupRemove = "ZINTHBKR";
 

@@ -142,8 +142,8 @@ std::string log_sLogFileSpec() {
 
 void log_ReportCurrRigStep(const std::string& sProjectFileSpec,
                            const std::string& sTemplateFileSpec, std::int16_t nRigMode) {
-  priResumeNext([&] { state.sCurrProject = platform::sLower(file_sFileName(sProjectFileSpec)); });
-  priResumeNext([&] { state.sCurrTemplate = platform::sLower(file_sFileName(sTemplateFileSpec)); });
+  priResumeNext([&] { state.sCurrProject = file_sFileName(sProjectFileSpec); });
+  priResumeNext([&] { state.sCurrTemplate = file_sFileName(sTemplateFileSpec); });
   priSetModeWord(nRigMode);
   state.sCurrModule.clear();
   state.sCurrProc.clear();

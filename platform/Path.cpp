@@ -41,8 +41,8 @@ bool priEntryExists(const std::string& path) {
 }
 
 // The one entry of dir whose name matches name case-insensitively; otherwise (none, or
-// more than one) the name itself, lower-cased when asked.
-std::string priMatchEntry(const std::string& dir, const std::string& name, bool lowerMissing) {
+// more than one) the name as the caller spelled it.
+std::string priMatchEntry(const std::string& dir, const std::string& name) {
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   std::string found;
   int count = 0;
@@ -54,8 +54,7 @@ std::string priMatchEntry(const std::string& dir, const std::string& name, bool 
       }
     }
   }
-  if (count == 1) return found;
-  return lowerMissing ? sLower(name) : name;
+  return count == 1 ? found : name;
 }
 
 std::string priJoin(std::string_view prefix, const Components& parts) {
@@ -65,7 +64,7 @@ std::string priJoin(std::string_view prefix, const Components& parts) {
 }
 
 // Makes spec absolute and walks it from the root, keeping the real name of each entry.
-std::string priResolve(std::string_view spec, bool lowerMissing) {
+std::string priResolve(std::string_view spec) {
   std::string absolute(spec);
   if (!isSeparator(spec.front())) absolute = currentDirectory() + "/" + absolute;
   std::string path;
@@ -74,7 +73,7 @@ std::string priResolve(std::string_view spec, bool lowerMissing) {
     if (priEntryExists(candidate)) {
       path = candidate;
     } else {
-      path += "/" + priMatchEntry(path.empty() ? "/" : path, part, lowerMissing);
+      path += "/" + priMatchEntry(path.empty() ? "/" : path, part);
     }
   }
   return path.empty() ? "/" : path;
@@ -92,15 +91,15 @@ std::string fullPathName(std::string_view spec) {
   if (spec.empty()) vb::raise(vb::kErrBadFileNameOrNumber);
   if (isDriveSpec(spec)) {
     const auto parts = priNormalise(spec.substr(2));
-    return sLower(spec.substr(0, 2)) + (parts.empty() ? "/" : sLower(priJoin("", parts)));
+    return std::string(spec.substr(0, 2)) + priJoin("", parts);
   }
-  return priResolve(spec, true);
+  return priResolve(spec);
 }
 
 std::string nativePath(std::string_view spec) {
   if (spec.empty()) vb::raise(vb::kErrBadFileNameOrNumber);
   if (isDriveSpec(spec)) vb::raise(vb::kErrPathNotFound);
-  return priResolve(spec, false);
+  return priResolve(spec);
 }
 
 std::string currentDirectory() {

@@ -13,15 +13,16 @@ namespace platform {
 
 // The spec made absolute against the current directory, "." and ".." resolved
 // lexically, "/" separators; each component keeps the real letter case of an existing
-// entry, takes the one entry matching it case-insensitively, or is lower-cased.
-// A drive-letter spec is normalised (separators, dots, lower-cased) and never resolved
-// against the current directory. Throws VbError when the current directory cannot be had,
-// and 52 "Bad file name or number" for an empty spec.
+// entry, takes the one entry matching it case-insensitively, or keeps the caller's
+// spelling (lower-cased, it would name another file here). A drive-letter spec is
+// normalised (separators, dots) and never resolved against the current directory.
+// Throws VbError when the current directory cannot be had, and 52 "Bad file name or
+// number" for an empty spec.
 [[nodiscard]] std::string fullPathName(std::string_view spec);
 
 // The spec as this system names it, for file operations: made absolute and resolved
-// like fullPathName, but a component that names no entry keeps the caller's letter case.
-// A drive-letter spec names nothing here: throws VbError 76 "Path not found".
+// like fullPathName. A drive-letter spec names nothing here: throws VbError 76
+// "Path not found".
 [[nodiscard]] std::string nativePath(std::string_view spec);
 
 // The current directory, absolute, without a trailing "/" (except the root).

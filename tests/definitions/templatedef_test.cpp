@@ -298,11 +298,11 @@ TEST_F(TemplateDefTest, AuxModuleLinesAreRebuiltWithResolvedSpecs) {
   templatedef_GetAuxModules(aux);
   EXPECT_EQ(aux.toVector(), (Lines{
                                 "Module=modRigErr; " + dir + "/RigErr.bas",
-                                "Form=" + dir + "/errwin.frm",
+                                "Form=" + dir + "/ErrWin.FRM",
                                 dir + "/Sub/Helper.BAS",
                                 // the empty line names nothing
                                 "Module=modRigErr; ",
-                                "Class=clsX; " + dir + "/other/y.cls",
+                                "Class=clsX; " + dir + "/Other/Y.cls",
                                 dir + "/odd.bas",
                                 "c:/rt/rigerr.bas",
                             }));

@@ -191,8 +191,8 @@ TEST_F(RigLogTest, ReportCurrRigStepWritesItsCommandLineForm) {
   log_InitJobStep(spec("step.log"), true);
   log_ReportCurrRigStep("C:\\Src\\Proj.VBP", "C:\\T\\Err.RIG", kRigModeRemove);
   EXPECT_EQ(contents(spec("step.log")),
-            "            Begin Rig Step: proj.vbp: /remove err.rig\r\n");
-  EXPECT_EQ(fake_.calls, std::vector<std::string>{"MeterUpdate|proj.vbp: /remove err.rig||0"});
+            "            Begin Rig Step: Proj.VBP: /remove Err.RIG\r\n");
+  EXPECT_EQ(fake_.calls, std::vector<std::string>{"MeterUpdate|Proj.VBP: /remove Err.RIG||0"});
 }
 
 TEST_F(RigLogTest, ModeWordFollowsTheRigModeAndAnUnknownModeKeepsIt) {
@@ -201,11 +201,11 @@ TEST_F(RigLogTest, ModeWordFollowsTheRigModeAndAnUnknownModeKeepsIt) {
     std::string caption;
   };
   const std::vector<Case> cases = {
-      {kRigModeApply, "p.vbp: /apply t.rig"},
-      {kRigModeMerge, "p.vbp: /merge t.rig"},
-      {7, "p.vbp: /merge t.rig"},
-      {kRigModeRemove, "p.vbp: /remove t.rig"},
-      {kRigModeNone, "p.vbp: /remove t.rig"},
+      {kRigModeApply, "P.vbp: /apply t.RIG"},
+      {kRigModeMerge, "P.vbp: /merge t.RIG"},
+      {7, "P.vbp: /merge t.RIG"},
+      {kRigModeRemove, "P.vbp: /remove t.RIG"},
+      {kRigModeNone, "P.vbp: /remove t.RIG"},
   };
   log_InitJobStep(spec("step.log"), true);
   for (const Case& c : cases) {

@@ -36,14 +36,14 @@ TEST_F(PlatformPath, ResolvesLetterCaseAndDots) {
       {"..\\Common/main.bas", root + "/common/Main.bas"},
       {".\\x\\..\\..\\COMMON\\.\\", root + "/common"},
       {"..\\mixed\\DEEP\\file.txt", root + "/Mixed/Deep/File.Txt"},
-      // Missing components, and everything below them, are lower-cased.
-      {"..\\Common\\New.LOG", root + "/common/new.log"},
-      {"NEW\\Sub\\File.TXT", root + "/proj/new/sub/file.txt"},
-      {"..\\MIXED\\Gone\\DEEP", root + "/Mixed/gone/deep"},
-      // Two entries differing only in case: the exact one is kept, else lower-case.
+      // Missing components, and everything below them, are spelled as written.
+      {"..\\Common\\New.LOG", root + "/common/New.LOG"},
+      {"NEW\\Sub\\File.TXT", root + "/proj/NEW/Sub/File.TXT"},
+      {"..\\MIXED\\Gone\\DEEP", root + "/Mixed/Gone/DEEP"},
+      // Two entries differing only in case: the exact one is kept, else as written.
       {"..\\DUP.BAS", root + "/DUP.BAS"},
       {"..\\Dup.bas", root + "/Dup.bas"},
-      {"..\\dup.BAS", root + "/dup.bas"},
+      {"..\\dup.BAS", root + "/dup.BAS"},
       {root + "\\COMMON\\main.BAS", root + "/common/Main.bas"},
       {".", root + "/proj"},
       {"/", "/"},
@@ -85,11 +85,11 @@ TEST_F(PlatformPath, DriveSpecsAreNormalisedNotResolved) {
     const char* spec;
     const char* expected;
   };
-  const Case cases[] = {{"C:\\x\\Y", "c:/x/y"},
-                        {"d:/A/./b/../C\\", "d:/a/c"},
-                        {"C:", "c:/"},
-                        {"C:\\", "c:/"},
-                        {"C:\\Proj\\..\\..\\Main.BAS", "c:/main.bas"}};
+  const Case cases[] = {{"C:\\x\\Y", "C:/x/Y"},
+                        {"d:/A/./b/../C\\", "d:/A/C"},
+                        {"C:", "C:/"},
+                        {"C:\\", "C:/"},
+                        {"C:\\Proj\\..\\..\\Main.BAS", "C:/Main.BAS"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
