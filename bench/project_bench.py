@@ -5,8 +5,9 @@ Generates a synthetic VB project of each requested size in a temporary directory
 (standard modules, classes and forms of 300 to 1500 lines, procedures of 5 to 60
 lines), writes an error-trapping template of its own, and for each size times:
 
-  copy      cp -r of the project tree: the floor that reading and writing every
-            byte costs
+  copy      cp -r of the project tree: what reading and writing every byte costs
+  copy+sync the same copy followed by one sync: the floor, since a run forces what
+            it writes to disk before it ends
   apply     Apply on the fresh project
   re-apply  Apply on the rigged project (old blocks out, fresh ones in)
   remove    Remove
@@ -14,7 +15,7 @@ lines), writes an error-trapping template of its own, and for each size times:
   merge     Merge
 
 Each operation is one process, measured with os.wait4 for its wall time, CPU
-time and peak resident set. On the way it checks that every run completed
+time and peak resident set, and reported with its ratio to the floor. On the way it checks that every run completed
 (exit status 0, no error in the step log) and that the results are right:
 Apply twice equals Apply once, Remove gives back the generated text (with the
 in-line exits in their re-coded form), Apply after Remove equals the first
@@ -785,10 +786,10 @@ def bench_size(args, zinthwiz, n_lines, work, template, checker):
         show_diff(text.removed, read(project_dir, rel), rel)
 
     def series():
-        # The floors: the same tree copied by a process of its own, then also with every
-        # copied file forced to disk, as zinthwiz forces every file it writes.
+        # The floors: the same tree copied by a process of its own, then the copy followed
+        # by one sync, as a run forces its writes to disk once before it ends.
         rows = [floor("copy", 'cp -r "$1" "$2"'),
-                floor("copy+sync", 'cp -r "$1" "$2" && find "$2" -type f -exec sync -- {} +')]
+                floor("copy+sync", 'cp -r "$1" "$2" && sync')]
 
         applied = rig(rows, "apply", "/APPLY")
         unchanged = [rel for rel in original if rel != "Bench.vbp" and applied[rel] == original[rel]]
@@ -830,7 +831,7 @@ def bench_size(args, zinthwiz, n_lines, work, template, checker):
 
 def print_table(results):
     print(f"\n{'size':>9} {'lines':>9} {'MiB':>5}  {'operation':<9} {'seconds':>8} "
-          f"{'cpu s':>7} {'lines/s':>9} {'x copy':>7} {'x c+sync':>8} {'peak RSS MiB':>12}")
+          f"{'cpu s':>7} {'lines/s':>9} {'x copy':>7} {'x floor':>8} {'peak RSS MiB':>12}")
     for result in results:
         rows = result["rows"]
         copy_seconds, sync_seconds = rows[0][1], rows[1][1]

@@ -202,3 +202,7 @@ bool settings_tfFirstUse(const std::string& sIniFileSpec) {
   ini_WriteString(kSetup, "FirstUse", "0", sIniFileSpec);
   return true;
 }
+
+bool settings_tfFlushEachFile(const std::string& sIniFileSpec) {
+  return !pritfValueIsZero(ini_sReadString(kSetup, "FlushEachFile", "0", sIniFileSpec));
+}

@@ -55,6 +55,7 @@ struct Macro {
 struct TriggerSet {
   LineList strings;
   int nLineCount = 0;
+  TriggerPatterns patterns = std::make_shared<const std::vector<LikePattern>>();
 };
 
 // Empty until the first successful load; each load replaces it section by section.
@@ -222,6 +223,9 @@ void priLoadTriggers(const char* sSection, const std::string& sSpec, TriggerSet&
       triggers.strings.append(value);
     }
   });
+  std::vector<LikePattern> patterns;
+  for (const std::string& sTrigger : triggers.strings) patterns.emplace_back(sTrigger);
+  triggers.patterns = std::make_shared<const std::vector<LikePattern>>(std::move(patterns));
 }
 
 void priLoadSkipTriggers(const std::string& sSpec) {
@@ -316,6 +320,14 @@ void templatedef_GetSkipTriggers(LineList& list, int& nLineCount) {
     list = mTemplate.skipTriggers.strings;
     nLineCount = mTemplate.skipTriggers.nLineCount;
   });
+}
+
+TriggerPatterns templatedef_SkipTriggerPatterns() {
+  return mTemplate.skipTriggers.patterns;
+}
+
+TriggerPatterns templatedef_AltBlockTriggerPatterns() {
+  return mTemplate.altBlockTriggers.patterns;
 }
 
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount) {

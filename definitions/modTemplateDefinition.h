@@ -3,9 +3,12 @@
 // and hands its parts out as copies. Failures of a load are error events in the rig log;
 // a refused load (missing file, old format) keeps the previous template.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/LineList.h"
+#include "support/modTextUtil.h"
 
 // Loads the template; the caller tests log_tfErrorRaised afterwards.
 void templatedef_LoadRigTemplate(const std::string& sTemplateFileSpec);
@@ -22,6 +25,11 @@ void templatedef_GetExcludeModules(LineList& list);
 // Trigger strings and line count (0: no line-count trigger, else 1 to 50).
 void templatedef_GetSkipTriggers(LineList& list, int& nLineCount);
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount);
+// The same trigger strings as patterns, prepared once when the template loads; shared,
+// never changed (a later load makes new ones).
+using TriggerPatterns = std::shared_ptr<const std::vector<LikePattern>>;
+[[nodiscard]] TriggerPatterns templatedef_SkipTriggerPatterns();
+[[nodiscard]] TriggerPatterns templatedef_AltBlockTriggerPatterns();
 
 // The code blocks, macros already expanded.
 void templatedef_GetBlocks_Declarations(LineList& list);

@@ -12,7 +12,9 @@
 #include "engine/modRigProject.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
+#include "platform/DeferredSync.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -124,6 +126,12 @@ void priWriteFrameLines(const std::string& sRule, const std::string& sText) {
   return true;
 }
 
+// The step's files reach the disk together, once, before its end is logged; a failure is
+// the step's error.
+void priSyncWrites(platform::DeferredSync& writes) {
+  rigerr::guard(kModule, "priSyncWrites", [&] { writes.sync(); });
+}
+
 void priRigJobStep(const JobStep& jobStep) {
   const std::string sBeginText = "Begin Job Step [" + prisDateTime() + "]: " + jobStep.sJobStepName;
   const std::string sRule = prisRule(sBeginText);
@@ -133,11 +141,17 @@ void priRigJobStep(const JobStep& jobStep) {
   log_LogEvent_Info("");
   priWriteFrameLines(sRule, sBeginText);
 
+  platform::DirectoryCache directories;
+  platform::DeferredSync writes;
   RiggedModules riggedModules;
   for (std::size_t i = 0; i < jobStep.RigSteps.size(); ++i) {
     const RigStepContext ctx{jobStep, jobStep.RigSteps[i], i == 0, riggedModules};
-    if (!pritfRigStep(ctx)) return;
+    if (!pritfRigStep(ctx)) {
+      priSyncWrites(writes);
+      return;
+    }
   }
+  priSyncWrites(writes);
   priWriteFrameLines(sRule, "End Job Step [" + prisDateTime() + "]");
 }
 

@@ -24,10 +24,11 @@ bool pritfAtEnd(std::istream& in) {
   return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
 }
 
-// One physical line without its line end: CR LF, a lone CR or a lone LF.
-std::string prisReadPhysicalLine(std::istream& in) {
+// One physical line without its line end (CR LF, a lone CR or a lone LF) into sLine,
+// whose room is reused from line to line.
+void priReadPhysicalLine(std::istream& in, std::string& sLine) {
   std::streambuf* buffer = in.rdbuf();
-  std::string sLine;
+  sLine.clear();
   for (;;) {
     const int c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof() || c == '\n') break;
@@ -37,7 +38,6 @@ std::string prisReadPhysicalLine(std::istream& in) {
     }
     sLine += static_cast<char>(c);
   }
-  return sLine;
 }
 
 bool pritfContinued(const std::string& sRawLine) {
@@ -47,7 +47,8 @@ bool pritfContinued(const std::string& sRawLine) {
 
 // One statement: its physical lines joined by sLineEnd, and its logical line.
 void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
-                       std::string& sLogicalLine, const std::string& sLineEnd) {
+                       std::string& sLogicalLine, const std::string& sLineEnd,
+                       std::string& sPhysical) {
   sRawLine.clear();
   sLogicalLine.clear();
   tfEof = false;
@@ -57,7 +58,7 @@ void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
       return;
     }
     for (;;) {
-      const std::string sPhysical = prisReadPhysicalLine(in);
+      priReadPhysicalLine(in, sPhysical);
       sRawLine += sPhysical;
       sLogicalLine += procedure_sTrimNoise(sPhysical);
       if (!pritfContinued(sRawLine) || pritfAtEnd(in)) break;
@@ -115,10 +116,11 @@ bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode
     Chunk chunk;
     std::string sRaw;
     std::string sLogical;
+    std::string sPhysical;
     bool tfCarried = false;  // the statement that began a procedure opens the next chunk
     for (;;) {
       bool tfEof = false;
-      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd);
+      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd, sPhysical);
       if (tfEof) break;
       if (!tfCarried && procedure_tfFoundBegOfProcedure(sLogical)) {
         writer.finish(chunk, false);

@@ -16,4 +16,9 @@ void writeAll(int fd, std::string_view bytes);
 // Counts one write for the seam; true when it is the one asked to fail.
 [[nodiscard]] bool writeShallFail() noexcept;
 
+// Keeps DirectoryCache listings up to date: the program made or removed the entry at
+// path (absolute, as nativePath gives it).
+void noteEntryAdded(std::string_view path) noexcept;
+void noteEntryRemoved(std::string_view path) noexcept;
+
 }  // namespace platform::detail

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileDetail.h"
@@ -64,6 +65,13 @@ int priOpen(const std::string& path, int flags, mode_t mode = 0) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw vb::fromErrno(errno);
+  return fd;
+}
+
+int priOpenForAppend(std::string_view spec) {
+  const std::string path = nativePath(spec);
+  const int fd = priOpen(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  detail::noteEntryAdded(path);
   return fd;
 }
 
@@ -189,6 +197,7 @@ void copyFile(std::string_view from, std::string_view to) {
     vb::raise(vb::kErrPermissionDenied);
   }
   Fd dest(priOpen(target, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  detail::noteEntryAdded(target);
   for (std::string chunk; !(chunk = detail::readUpTo(source.get(), 1 << 20)).empty();) {
     detail::writeAll(dest.get(), chunk);
   }
@@ -197,11 +206,17 @@ void copyFile(std::string_view from, std::string_view to) {
 }
 
 void deleteFile(std::string_view spec) {
-  if (::unlink(nativePath(spec).c_str()) != 0) throw vb::fromErrno(errno);
+  const std::string path = nativePath(spec);
+  if (::unlink(path.c_str()) != 0) throw vb::fromErrno(errno);
+  detail::noteEntryRemoved(path);
 }
 
 void makeDirectory(std::string_view spec) {
-  if (::mkdir(nativePath(spec).c_str(), 0777) == 0) return;
+  const std::string path = nativePath(spec);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    detail::noteEntryAdded(path);
+    return;
+  }
   // The runtime's MkDir reports an existing directory as an access error.
   if (errno == EEXIST) vb::raise(vb::kErrPathFileAccess);
   throw vb::fromErrno(errno);
@@ -220,9 +235,41 @@ std::string readFileHead(std::string_view spec, std::size_t count) {
 
 void appendFile(std::string_view spec, std::string_view bytes) {
   if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
-  Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT, 0666));
+  Fd fd(priOpenForAppend(spec));
   detail::writeAll(fd.get(), bytes);
   fd.close();
+}
+
+AppendingFile::~AppendingFile() {
+  close();
+}
+
+AppendingFile::AppendingFile(AppendingFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), spec_(std::move(other.spec_)) {}
+
+AppendingFile& AppendingFile::operator=(AppendingFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    spec_ = std::move(other.spec_);
+  }
+  return *this;
+}
+
+void AppendingFile::append(std::string_view spec, std::string_view bytes) {
+  if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
+  if (fd_ < 0 || spec != spec_) {
+    close();
+    fd_ = priOpenForAppend(spec);
+    spec_ = spec;
+  }
+  detail::writeAll(fd_, bytes);
+}
+
+void AppendingFile::close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  spec_.clear();
 }
 
 void replaceFileAtomically(std::string_view spec, std::string_view bytes) {
@@ -245,6 +292,7 @@ std::string makeTempFile(std::string_view dir, std::string_view prefix) {
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) throw vb::fromErrno(errno);
   ::close(fd);
+  detail::noteEntryAdded(path);
   return path;
 }
 

@@ -33,6 +33,7 @@ struct Recoded {
 
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
+  if (platform::findNoCase(sLogical, "Exit ") == std::string::npos) return false;
   bool tfInside = false;
   for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
     const std::size_t nPos = platform::findNoCase(sLogical, sExit);
@@ -125,23 +126,34 @@ bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recod
 
 }  // namespace
 
-// Builds the chunk anew in one pass; after an error the chunk stays as it was.
+// Builds the chunk anew in one pass, from its first re-coded line on (most chunks have
+// none); after an error the chunk stays as it was.
 void priReCodeInLineExitStatements() {
   rigerr::guard(kModule, "priReCodeInLineExitStatements", [] {
     SeriesState& s = state();
     Recoded result;
+    bool tfRebuilding = false;
+    Recoded lines;
     for (int i = 1; i <= s.rawLines.ubound(); ++i) {
-      Recoded lines;
+      lines.raw.clear();
+      lines.logical.clear();
       if (pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines)) {
+        for (int j = 1; !tfRebuilding && j < i; ++j) {
+          result.raw.append(s.rawLines[j]);
+          result.logical.append(s.logicalLines[j]);
+        }
+        tfRebuilding = true;
         for (int j = 1; j <= lines.raw.ubound(); ++j) {
           result.raw.append(std::move(lines.raw[j]));
           result.logical.append(std::move(lines.logical[j]));
         }
         continue;
       }
+      if (!tfRebuilding) continue;
       result.raw.append(s.rawLines[i]);
       result.logical.append(s.logicalLines[i]);
     }
+    if (!tfRebuilding) return;
     s.rawLines = std::move(result.raw);
     s.logicalLines = std::move(result.logical);
   });

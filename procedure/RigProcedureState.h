@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "definitions/modTemplateDefinition.h"
 #include "procedure/modRigProcedure.h"
 #include "support/LineList.h"
 
@@ -18,9 +19,9 @@ struct SeriesState {
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
   std::string sSkipTag;
-  LineList skipTriggers;
+  TriggerPatterns skipTriggers;
   std::int16_t nSkipLineCount = 0;
-  LineList altBlockTriggers;
+  TriggerPatterns altBlockTriggers;
   std::int16_t nAltBlockLineCount = 0;
   LineList rawLines;
   LineList logicalLines;

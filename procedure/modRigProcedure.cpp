@@ -107,8 +107,9 @@ bool pritfSkipTagPresent() {
 }
 
 // A trigger string fires when the line contains it or matches it as a whole pattern.
-bool pritfLineMatches(const std::string& sLine, const std::string& sTrigger) {
-  return platform::findNoCase(sLine, sTrigger) != std::string::npos || text_tfLike(sLine, sTrigger);
+bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
+  return platform::findNoCase(sLine, trigger.sPattern()) != std::string::npos ||
+         trigger.tfMatches(sLine);
 }
 
 int prinLineCount() {
@@ -120,13 +121,14 @@ int prinLineCount() {
 }
 
 // The walk shared by both trigger sets; sWhat begins each note.
-bool pritfTriggerFires(const LineList& triggers, int nLineCountLimit, const std::string& sWhat) {
+bool pritfTriggerFires(const TriggerPatterns& triggers, int nLineCountLimit,
+                       const std::string& sWhat) {
   const SeriesState& s = state();
-  for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-    for (const std::string& sTrigger : triggers) {
-      if (!pritfLineMatches(s.logicalLines[i], sTrigger)) continue;
-      log_LogEvent_Note("        " + sWhat + "\"" + sTrigger + "\" found in \"" + s.rawLines[i] +
-                        "\"");
+  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+    for (const LikePattern& trigger : *triggers) {
+      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
+      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
+                        s.rawLines[i] + "\"");
       return true;
     }
   }
@@ -232,9 +234,12 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.nTabWidth = static_cast<std::int16_t>(nTabWidth);
     templatedef_GetControlTags(s.sBlockBeginTag, s.sBlockEndTag, s.sSkipTag);
     int nCount = 0;
-    templatedef_GetSkipTriggers(s.skipTriggers, nCount);
+    LineList triggerStrings;
+    templatedef_GetSkipTriggers(triggerStrings, nCount);
+    s.skipTriggers = templatedef_SkipTriggerPatterns();
     s.nSkipLineCount = static_cast<std::int16_t>(nCount);
-    templatedef_GetAltBlockTriggers(s.altBlockTriggers, nCount);
+    templatedef_GetAltBlockTriggers(triggerStrings, nCount);
+    s.altBlockTriggers = templatedef_AltBlockTriggerPatterns();
     s.nAltBlockLineCount = static_cast<std::int16_t>(nCount);
     s.sModuleID = sModuleID;
     // All seven values, so no module's Declarations block shows the previous module's.

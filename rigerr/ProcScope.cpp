@@ -1,6 +1,7 @@
 #include "rigerr/ProcScope.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/VbError.h"
@@ -13,6 +14,10 @@ ErrorEventSink errorEventSink;
 
 [[nodiscard]] std::string prisName(const char* name) {
   return name == nullptr ? "" : name;
+}
+
+[[nodiscard]] std::string_view prisViewName(const char* name) noexcept {
+  return name == nullptr ? std::string_view() : std::string_view(name);
 }
 
 void priDispatch(std::int16_t nCommand, std::int32_t nErrNumber, const std::string& sText,
@@ -39,7 +44,7 @@ void priReportFailure(const char* module, const char* proc) noexcept {
 ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
     : module_(sModule), proc_(sProc) {
   try {
-    priDispatch(PUSH_PROC, 0, "", module_, proc_);
+    ProcStackPush(prisViewName(module_), prisViewName(proc_));
   } catch (...) {
     priReportFailure(module_, proc_);
   }
@@ -47,7 +52,7 @@ ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
 
 ProcScope::~ProcScope() {
   try {
-    priDispatch(POP_PROC, 0, "", module_, proc_);
+    ProcStackPop(prisViewName(module_), prisViewName(proc_));
   } catch (...) {
     priReportFailure(module_, proc_);
   }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "definitions/modIniUtil.h"
+#include "definitions/modSettings.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
+#include "platform/DeferredSync.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -160,6 +162,7 @@ void priStartUp() {
   priResume([] {
     if (sJobLogFileSpec.empty()) sJobLogFileSpec = sAppDir + "ZINTH_JOBLOG.TXT";
   });
+  priResume([] { platform::setFlushEachFile(settings_tfFlushEachFile(sIniFileSpec)); });
   priResume([] { sHelpFileSpec = sAppDir + "ZINTH.HLP"; });
   // The windows load now, unseen, so their own start-up runs before the road is taken.
   priResume([] {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "log/modRigLog.h"
+#include "platform/DeferredSync.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -88,6 +89,11 @@ struct NoDisplay {
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 CommandLineParms parse(const std::string& line) {
@@ -401,17 +407,46 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
   }
 }
 
+// A rig step flushes each file it writes only when the settings file asks for it;
+// otherwise its writes reach the disk together, at the end of the step.
+TEST_F(ModMainStartTest, FlushEachFileSettingIsHonoured) {
+  struct Row {
+    const char* setting;
+    bool tfFlushEachFile;
+  };
+  const Row rows[] = {{"", false}, {"FlushEachFile=0\r\n", false}, {"FlushEachFile=1\r\n", true}};
+  int nRow = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.setting);
+    const fs::path project = tmp_.path() / ("p" + std::to_string(++nRow));
+    fs::create_directory(project);
+    writeBytes(project / "Proj.vbp", "Type=Exe\r\nModule=modMain; Main.bas\r\n");
+    const std::string sModule =
+        "Attribute VB_Name = \"modMain\"\r\nSub Main()\r\n  x = 1\r\nEnd Sub\r\n";
+    writeBytes(project / "Main.bas", sModule);
+    writeBytes(appDir_ / "ZINTH.INI", std::string("[Setup]\r\n") + row.setting);
+    const int nFlushes = platform::testing::fileFlushCount();
+    const int nSyncs = platform::testing::fileSystemSyncCount();
+    const MainRun run = runMain((project / "Proj.vbp").string() + " /apply " ZINTH_SOURCE_DIR
+                                                                  "/templates/errtrap.rig");
+    EXPECT_EQ(run.status, kExitCompleted) << run.err;
+    EXPECT_NE(readBytes(project / "Main.bas"), sModule);  // rigged
+    EXPECT_EQ(readBytes(project / "ZINTHBKA" / "Main.bas"), sModule);
+    const int nFlushed = platform::testing::fileFlushCount() - nFlushes;
+    const int nSynced = platform::testing::fileSystemSyncCount() - nSyncs;
+    // Backups of module and project, module, project, runtime module.
+    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 5 : 0);
+    EXPECT_EQ(nSynced, row.tfFlushEachFile ? 0 : 1);
+  }
+  platform::setFlushEachFile(false);
+}
+
 // The built program, started as a user would start it, without a display.
 struct ProgramRun {
   int status = -1;
   std::string out;
   std::string err;
 };
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // args are passed through the shell: quote them.
 ProgramRun runProgram(const std::string& args, const fs::path& dir) {
