@@ -27,7 +27,8 @@ class PlatformDeferredSync : public ::testing::Test {
   // A backup copy and a replacement, as a module's rigging writes them.
   void writeBackupAndModule() {
     const std::string module = dir.write("Main.bas", "old");
-    platform::makeDirectory(dir.file("ZINTHBKA"));
+    if (!platform::directoryExists(dir.file("ZINTHBKA")))
+      platform::makeDirectory(dir.file("ZINTHBKA"));
     platform::copyFileAtomically(module, dir.file("ZINTHBKA/Main.bas"));
     platform::replaceFileAtomically(module, "new");
   }

@@ -434,8 +434,8 @@ TEST_F(ModMainStartTest, FlushEachFileSettingIsHonoured) {
     EXPECT_EQ(readBytes(project / "ZINTHBKA" / "Main.bas"), sModule);
     const int nFlushed = platform::testing::fileFlushCount() - nFlushes;
     const int nSynced = platform::testing::fileSystemSyncCount() - nSyncs;
-    // Backups of module and project, module, project, runtime module.
-    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 5 : 0);
+    // Backups of module and project, module, project.
+    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 4 : 0);
     EXPECT_EQ(nSynced, row.tfFlushEachFile ? 0 : 1);
   }
   platform::setFlushEachFile(false);
