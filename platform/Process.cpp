@@ -1,5 +1,9 @@
 #include "platform/Process.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -61,6 +65,16 @@ const std::string& commandLine() {
 
 bool hasDisplay() {
   return priEnvSet("DISPLAY") || priEnvSet("WAYLAND_DISPLAY");
+}
+
+void keepFreedMemory() noexcept {
+#if defined(__GLIBC__)
+  // Below these sizes memory stays with the process: no trim of the heap's top and no
+  // separate mapping per large buffer, each of which costs a system call and a TLB flush.
+  constexpr int kKeep = 32 << 20;
+  (void)::mallopt(M_TRIM_THRESHOLD, kKeep);
+  (void)::mallopt(M_MMAP_THRESHOLD, kKeep);
+#endif
 }
 
 }  // namespace platform

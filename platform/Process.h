@@ -23,4 +23,8 @@ void setCommandLine(std::string_view line);
 // True when a window system is reachable (DISPLAY or WAYLAND_DISPLAY set).
 [[nodiscard]] bool hasDisplay();
 
+// Keeps freed memory for the next allocation instead of handing it back to the system:
+// a run allocates and frees module-sized buffers thousands of times.
+void keepFreedMemory() noexcept;
+
 }  // namespace platform

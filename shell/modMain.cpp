@@ -147,6 +147,7 @@ void priStartUp() {
   // Errors trapped anywhere become the rig log's error events.
   priResume([] { log_InstallErrorEventSink(); });
   priResume([] { platform::setAppTitle("Zinth"); });
+  priResume([] { platform::keepFreedMemory(); });
   priResume([] { sAppDir = platform::applicationDirectory(); });
   priResume([] {
     if (sAppDir.empty() || !platform::isSeparator(sAppDir.back())) sAppDir += '/';

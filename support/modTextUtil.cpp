@@ -10,15 +10,6 @@ namespace {
 
 constexpr int kErrInvalidPattern = 93;  // "Invalid pattern string"
 
-bool priEqualAt(const std::string& text, std::size_t pos, const std::string& find,
-                bool tfCaseSensitive) {
-  if (tfCaseSensitive) return text.compare(pos, find.size(), find) == 0;
-  for (std::size_t i = 0; i < find.size(); ++i) {
-    if (platform::toUpper(text[pos + i]) != platform::toUpper(find[i])) return false;
-  }
-  return true;
-}
-
 bool priIsBlanksOnly(const std::string& text) {
   return platform::trimBlanks(text).empty();
 }
@@ -144,18 +135,17 @@ std::string text_sReplaceEx(const std::string& text, const std::string& find,
   text_CheckLength(find);
   text_CheckLength(replacement);
   if (text.empty() || find.empty() || text.size() < find.size()) return text;
+  const auto findFrom = [&](std::size_t from) {
+    return tfCaseSensitive ? text.find(find, from) : platform::findNoCase(text, find, from);
+  };
+  std::size_t pos = findFrom(0);
+  if (pos == std::string::npos) return text;
   std::string result;
   std::size_t done = 0;  // text before this is in result
-  for (std::size_t pos = 0; pos + find.size() <= text.size();) {
-    if (priEqualAt(text, pos, find, tfCaseSensitive)) {
-      result.append(text, done, pos - done).append(replacement);
-      pos += find.size();
-      done = pos;
-    } else {
-      ++pos;
-    }
+  for (; pos != std::string::npos; pos = findFrom(done)) {
+    result.append(text, done, pos - done).append(replacement);
+    done = pos + find.size();
   }
-  if (done == 0) return text;  // nothing found
   return result.append(text, done, std::string::npos);
 }
 
