@@ -96,18 +96,28 @@ bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept 
   return p == pattern.size();
 }
 
+bool priKeepMatch(const std::string& dir, const std::string& name, bool withDirectories) {
+  struct stat st {};
+  if (::stat((dir + "/" + name).c_str(), &st) != 0) return false;
+  return withDirectories || !S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> priListMatches(const std::string& dir, std::string_view pattern,
                                         bool withDirectories) {
   std::vector<std::string> names;
+  // A plain name is looked up in the kept listing, not searched for entry by entry.
+  if (pattern.find_first_of("*?") == std::string_view::npos &&
+      detail::cachedCaseVariants(dir, pattern, names)) {
+    std::erase_if(
+        names, [&](const std::string& name) { return !priKeepMatch(dir, name, withDirectories); });
+    return names;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) return names;
   while (const dirent* entry = ::readdir(handle.get())) {
-    const std::string_view name = entry->d_name;
+    const std::string name = entry->d_name;
     if (name == "." || name == ".." || !priWildcardMatch(pattern, name)) continue;
-    struct stat st {};
-    if (::stat((dir + "/" + entry->d_name).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode) && !withDirectories) continue;
-    names.emplace_back(name);
+    if (priKeepMatch(dir, name, withDirectories)) names.push_back(name);
   }
   return names;
 }

@@ -177,6 +177,23 @@ void noteEntryRemoved(std::string_view path) noexcept {
   priUpdateListing(path, [](Listing& listing, const std::string& name) { listing.remove(name); });
 }
 
+bool cachedCaseVariants(const std::string& dir, std::string_view name,
+                        std::vector<std::string>& names) {
+  const Listing* listing = priCachedListing(dir);
+  if (listing == nullptr) return false;
+  names.clear();
+  const auto it = listing->folded.find(sLower(name));
+  if (it == listing->folded.end()) return true;
+  if (it->second.second == 1) {
+    names.push_back(it->second.first);
+    return true;
+  }
+  for (const std::string& entry : listing->names) {
+    if (equalsNoCase(entry, name)) names.push_back(entry);
+  }
+  return true;
+}
+
 }  // namespace detail
 
 bool isDriveSpec(std::string_view spec) noexcept {
