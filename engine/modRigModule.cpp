@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "log/modRigLog.h"
 #include "platform/Text.h"
@@ -81,10 +82,11 @@ void priWriteSourceBlock(std::ostream& out, const LineList& rawLines, const std:
 // them over failed (then the rigging holds the previous chunk, not this one).
 void priRigChunk(Chunk& chunk, std::int16_t nRigMode, bool tfDeclarations) {
   const bool tfErrorBefore = log_tfErrorRaised();
-  procedure_LoadProcedureLines(chunk.rawLines, chunk.logicalLines);
+  // Handed over, not copied; only a failure to take them leaves them here.
+  procedure_LoadProcedureLines(std::move(chunk.rawLines), std::move(chunk.logicalLines));
   if (!tfErrorBefore && log_tfErrorRaised()) return;
   procedure_Rig(nRigMode, tfDeclarations);
-  procedure_ReturnProcedureLines(chunk.rawLines);
+  procedure_TakeProcedureLines(chunk.rawLines);
 }
 
 struct Writer {

@@ -1,6 +1,7 @@
 #include "procedure/modRigProcedure.h"
 
 #include <string>
+#include <utility>
 
 #include "definitions/modTemplateDefinition.h"
 #include "log/modRigLog.h"
@@ -261,6 +262,29 @@ void procedure_LoadProcedureLines(const LineList& rawLines, const LineList& logi
 
 void procedure_ReturnProcedureLines(LineList& rawLines) {
   rigerr::guard(kModule, "procedure_ReturnProcedureLines", [&] { rawLines = state().rawLines; });
+}
+
+void procedure_LoadProcedureLines(LineList&& rawLines, LineList&& logicalLines) {
+  if (rawLines.ubound() != logicalLines.ubound()) {
+    procedure_LoadProcedureLines(std::as_const(rawLines), std::as_const(logicalLines));
+    return;
+  }
+  rigerr::guard(kModule, "procedure_LoadProcedureLines", [&] {
+    SeriesState& s = state();
+    std::swap(s.rawLines, rawLines);
+    std::swap(s.logicalLines, logicalLines);
+    rawLines.clear();
+    logicalLines.clear();
+  });
+}
+
+void procedure_TakeProcedureLines(LineList& rawLines) {
+  rigerr::guard(kModule, "procedure_TakeProcedureLines", [&] {
+    SeriesState& s = state();
+    std::swap(rawLines, s.rawLines);
+    s.rawLines.clear();
+    s.logicalLines.clear();
+  });
 }
 
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
