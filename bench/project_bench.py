@@ -887,6 +887,8 @@ def main():
     with open(os.path.join(template_dir, "benchrt.bas"), "wb") as f:
         f.write(RUNTIME_MODULE.replace("\n", "\r\n").encode(ENCODING))
     print(f"zinthwiz: {zinthwiz}\nwork directory: {work}")
+    # Other work on the machine stretches the wall times: say how busy it was.
+    print(f"cores: {os.cpu_count()}, load average at start: {os.getloadavg()[0]:.1f}")
 
     checker = Checker()
     results = []
@@ -897,6 +899,7 @@ def main():
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
+    print(f"\ncores: {os.cpu_count()}, load average at the end: {os.getloadavg()[0]:.1f}")
     print_table(results)
     print_scaling(results)
     if results and not results[0]["gnu_time"]:
