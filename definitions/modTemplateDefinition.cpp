@@ -52,10 +52,16 @@ struct Macro {
   std::string sText;
 };
 
+PreparedPatterns priPrepare(const LineList& strings) {
+  std::vector<LikePattern> patterns;
+  for (const std::string& sPattern : strings) patterns.emplace_back(sPattern);
+  return std::make_shared<const std::vector<LikePattern>>(std::move(patterns));
+}
+
 struct TriggerSet {
   LineList strings;
   int nLineCount = 0;
-  TriggerPatterns patterns = std::make_shared<const std::vector<LikePattern>>();
+  PreparedPatterns patterns = priPrepare({});
 };
 
 // Empty until the first successful load; each load replaces it section by section.
@@ -64,6 +70,8 @@ struct TemplateDefinition {
   int nTabWidth = 0;
   LineList excludeModules;
   LineList includeModules;
+  PreparedPatterns excludePatterns = priPrepare({});
+  PreparedPatterns includePatterns = priPrepare({});
   LineList auxModules;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
@@ -156,6 +164,8 @@ void priLoadModuleFilters(const std::string& sSpec) {
         mTemplate.includeModules.append(value);
       }
     });
+    mTemplate.excludePatterns = priPrepare(mTemplate.excludeModules);
+    mTemplate.includePatterns = priPrepare(mTemplate.includeModules);
   });
 }
 
@@ -223,9 +233,7 @@ void priLoadTriggers(const char* sSection, const std::string& sSpec, TriggerSet&
       triggers.strings.append(value);
     }
   });
-  std::vector<LikePattern> patterns;
-  for (const std::string& sTrigger : triggers.strings) patterns.emplace_back(sTrigger);
-  triggers.patterns = std::make_shared<const std::vector<LikePattern>>(std::move(patterns));
+  triggers.patterns = priPrepare(triggers.strings);
 }
 
 void priLoadSkipTriggers(const std::string& sSpec) {
@@ -322,12 +330,20 @@ void templatedef_GetSkipTriggers(LineList& list, int& nLineCount) {
   });
 }
 
-TriggerPatterns templatedef_SkipTriggerPatterns() {
+PreparedPatterns templatedef_SkipTriggerPatterns() {
   return mTemplate.skipTriggers.patterns;
 }
 
-TriggerPatterns templatedef_AltBlockTriggerPatterns() {
+PreparedPatterns templatedef_AltBlockTriggerPatterns() {
   return mTemplate.altBlockTriggers.patterns;
+}
+
+PreparedPatterns templatedef_IncludeModulePatterns() {
+  return mTemplate.includePatterns;
+}
+
+PreparedPatterns templatedef_ExcludeModulePatterns() {
+  return mTemplate.excludePatterns;
 }
 
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount) {

@@ -25,11 +25,13 @@ void templatedef_GetExcludeModules(LineList& list);
 // Trigger strings and line count (0: no line-count trigger, else 1 to 50).
 void templatedef_GetSkipTriggers(LineList& list, int& nLineCount);
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount);
-// The same trigger strings as patterns, prepared once when the template loads; shared,
-// never changed (a later load makes new ones).
-using TriggerPatterns = std::shared_ptr<const std::vector<LikePattern>>;
-[[nodiscard]] TriggerPatterns templatedef_SkipTriggerPatterns();
-[[nodiscard]] TriggerPatterns templatedef_AltBlockTriggerPatterns();
+// The trigger strings and module filters as patterns, prepared once when the template
+// loads; shared, never changed (a later load makes new ones).
+using PreparedPatterns = std::shared_ptr<const std::vector<LikePattern>>;
+[[nodiscard]] PreparedPatterns templatedef_SkipTriggerPatterns();
+[[nodiscard]] PreparedPatterns templatedef_AltBlockTriggerPatterns();
+[[nodiscard]] PreparedPatterns templatedef_IncludeModulePatterns();
+[[nodiscard]] PreparedPatterns templatedef_ExcludeModulePatterns();
 
 // The code blocks, macros already expanded.
 void templatedef_GetBlocks_Declarations(LineList& list);

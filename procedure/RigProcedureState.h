@@ -19,9 +19,9 @@ struct SeriesState {
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
   std::string sSkipTag;
-  TriggerPatterns skipTriggers;
+  PreparedPatterns skipTriggers;
   std::int16_t nSkipLineCount = 0;
-  TriggerPatterns altBlockTriggers;
+  PreparedPatterns altBlockTriggers;
   std::int16_t nAltBlockLineCount = 0;
   LineList rawLines;
   LineList logicalLines;

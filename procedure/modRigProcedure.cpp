@@ -122,7 +122,7 @@ int prinLineCount() {
 }
 
 // The walk shared by both trigger sets; sWhat begins each note.
-bool pritfTriggerFires(const TriggerPatterns& triggers, int nLineCountLimit,
+bool pritfTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
                        const std::string& sWhat) {
   const SeriesState& s = state();
   for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
