@@ -7,6 +7,7 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
+#include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
 
 namespace {
@@ -39,10 +40,11 @@ bool pritfIsAnyHeader(std::string_view trimmed) {
   return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
-void priReadSection(const std::string& section, LineList& list, const std::string& file) {
+void priReadSection(const std::string& section, LineList& list,
+                    const std::vector<std::string>& fileLines) {
   const std::string sHeader = "[" + platform::sUpper(section) + "]";
   bool tfInSection = false;
-  for (const auto& line : platform::readLines(file)) {
+  for (const auto& line : fileLines) {
     const std::string_view trimmed = platform::trimBlanks(line);
     if (platform::sUpper(trimmed) == sHeader) {
       tfInSection = true;
@@ -50,6 +52,17 @@ void priReadSection(const std::string& section, LineList& list, const std::strin
       if (pritfIsAnyHeader(trimmed)) break;
       list.append(std::string(trimmed));
     }
+  }
+}
+
+// A list longer than a Line list can hold is the caller's failure, never an empty list: the
+// caller's handler reports 6 "Overflow". Call only inside a catch block.
+void priRethrowOverflow() {
+  try {
+    throw;
+  } catch (const vb::VbError& err) {
+    if (err.number() == vb::kErrOverflow) throw;
+  } catch (...) {
   }
 }
 
@@ -99,6 +112,7 @@ void ini_GetSectionNames(LineList& list, const std::string& file) {
     priFillNameList(list, platform::profileSectionNames(file));
   } catch (...) {
     list.clear();
+    priRethrowOverflow();
   }
 }
 
@@ -116,14 +130,27 @@ void ini_GetSectionLines(const std::string& section, LineList& list, const std::
   list.clear();
   if (pritfBlankFile(file)) return;
   try {
-    LineList lines;
-    priReadSection(section, lines, file);
-    priCutTrailingEmptyLines(lines);
-    list = std::move(lines);
+    ini_GetSectionLinesOf(section, list, platform::readLines(file));
   } catch (...) {
     // A missing or unreadable file reads as an empty section.
     list.clear();
+    priRethrowOverflow();
   }
+}
+
+void ini_GetSectionLinesOf(const std::string& section, LineList& list,
+                           const std::vector<std::string>& fileLines) {
+  LineList lines;
+  priReadSection(section, lines, fileLines);
+  priCutTrailingEmptyLines(lines);
+  list = std::move(lines);
+}
+
+bool ini_tfHeaderLine(std::string_view line, std::string& sName) {
+  const std::string_view trimmed = platform::trimBlanks(line);
+  if (!pritfIsAnyHeader(trimmed)) return false;
+  sName = std::string(trimmed.substr(1, trimmed.size() - 2));
+  return true;
 }
 
 // There is no system or Windows directory here; no caller needs one.

@@ -4,12 +4,13 @@
 // to its caller; a blank file argument does nothing and returns an empty result.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/LineList.h"
 
 [[nodiscard]] std::string ini_sReadString(const std::string& section, const std::string& key,
-                                          const std::string& defaultValue,
-                                          const std::string& file);
+                                          const std::string& defaultValue, const std::string& file);
 void ini_WriteString(const std::string& section, const std::string& key, const std::string& value,
                      const std::string& file);
 void ini_DeleteKey(const std::string& section, const std::string& key, const std::string& file);
@@ -18,6 +19,12 @@ void ini_GetSectionNames(LineList& list, const std::string& file);
 void ini_GetKeyNames(const std::string& section, LineList& list, const std::string& file);
 // The raw lines of the first section of that name, blanks trimmed, trailing empty lines cut.
 void ini_GetSectionLines(const std::string& section, LineList& list, const std::string& file);
+// The same from the lines of a file read once by the caller, who has seen any read failure.
+void ini_GetSectionLinesOf(const std::string& section, LineList& list,
+                           const std::vector<std::string>& fileLines);
+// True when the line, blanks trimmed, is "[" ... "]" (at least the two brackets): a line that
+// ends any section. sName is the text between the brackets as written.
+[[nodiscard]] bool ini_tfHeaderLine(std::string_view line, std::string& sName);
 [[nodiscard]] std::string ini_sSystemDir();
 [[nodiscard]] std::string ini_sWindowsDir();
 

@@ -11,6 +11,7 @@
 #include "log/modUILink.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 #include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
 #include "support/LineList.h"
@@ -33,12 +34,32 @@ struct JobDefinition {
 
 JobDefinition jobDefinition;
 
-[[nodiscard]] LineList priReadSection(const std::string& sSection,
-                                      const std::string& sJobFileSpec) {
+// One section of the job file: the name between its header's brackets as written, the
+// header's line number, and its lines without comments.
+struct JobSection {
+  std::string sName;
+  int nLine = 0;
   LineList lines;
-  ini_GetSectionLines(sSection, lines, sJobFileSpec);
-  ini_StripComments(lines, kModule);
-  return lines;
+};
+
+// Every section in file order, each read from the same single read of the file; a repeated
+// name is a section of its own.
+[[nodiscard]] std::vector<JobSection> priSplitSections(const std::vector<std::string>& fileLines) {
+  std::vector<JobSection> sections;
+  std::string sName;
+  for (std::size_t i = 0; i < fileLines.size(); ++i) {
+    if (ini_tfHeaderLine(fileLines[i], sName)) {
+      sections.push_back({sName, static_cast<int>(i + 1), {}});
+    } else if (!sections.empty()) {
+      sections.back().lines.append(std::string(platform::trimBlanks(fileLines[i])));
+    }
+  }
+  for (JobSection& section : sections) ini_StripComments(section.lines, kModule);
+  return sections;
+}
+
+[[nodiscard]] bool pritfSettingsSection(const JobSection& section) {
+  return platform::equalsNoCase(section.sName, "Settings");
 }
 
 [[nodiscard]] bool pritfEndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -51,12 +72,14 @@ JobDefinition jobDefinition;
   return std::string(platform::trimRightBlanks(text.substr(0, text.size() - suffix.size())));
 }
 
-void priLoadSettings(const std::string& sJobFileSpec) {
+void priLoadSettings(const std::string& sJobFileSpec, const std::vector<JobSection>& sections) {
   rigerr::guard(kModule, "priLoadSettings", [&] {
     jobDefinition.sTitle = sJobFileSpec;
+    const auto settings = std::find_if(sections.begin(), sections.end(), pritfSettingsSection);
+    if (settings == sections.end()) return;
     std::string sKey;
     std::string sValue;
-    for (const std::string& sLine : priReadSection("Settings", sJobFileSpec)) {
+    for (const std::string& sLine : settings->lines) {
       if (ini_tfSplitKeyLine(sLine, sKey, sValue) && platform::equalsNoCase(sKey, "Title")) {
         jobDefinition.sTitle = sValue;
       }
@@ -85,14 +108,30 @@ void priSetLog(JobStep& jobStep, const std::string& sValue) {
   jobStep.sStepLogFileSpec = jobStep.tfDeleteLog ? prisCutSuffix(sValue, kDeleteSuffix) : sValue;
 }
 
-// One separator comes off each end ("\bak\" is "bak"); separators inside name a
-// directory below, so they take the form the program produces.
+// One separator comes off each end ("\bak\" is "bak").
 [[nodiscard]] std::string prisBackupDirName(std::string_view sValue) {
   if (!sValue.empty() && platform::isSeparator(sValue.front())) sValue.remove_prefix(1);
   if (!sValue.empty() && platform::isSeparator(sValue.back())) sValue.remove_suffix(1);
-  std::string sName(sValue);
-  std::replace(sName.begin(), sName.end(), '\\', '/');
-  return sName;
+  return std::string(sValue);
+}
+
+// The backup folder is made beside each file the step changes: a name with a separator, or
+// "." or "..", would put the copies somewhere else, even over the files themselves.
+[[nodiscard]] bool pritfPlainFolderName(std::string_view sName) {
+  return sName != "." && sName != ".." &&
+         std::none_of(sName.begin(), sName.end(), platform::isSeparator);
+}
+
+// False, with an error event, when a backup folder name is not a plain name.
+[[nodiscard]] bool pritfBackupDirNamesValid(const JobStep& jobStep) {
+  return rigerr::guard(kModule, "priCheckBackupDirNames", false, [&] {
+    for (const std::string* sName : {&jobStep.sBackupDirNameApply, &jobStep.sBackupDirNameRemove}) {
+      if (!pritfPlainFolderName(*sName)) {
+        vb::raise(vb::kErrBadFileNameOrNumber, "Backup folder name is not a plain name: " + *sName);
+      }
+    }
+    return true;
+  });
 }
 
 [[nodiscard]] std::int16_t prinRigMode(const std::string& sKey) {
@@ -128,30 +167,65 @@ void priResolveStep(JobStep& jobStep, const std::string& sJobFileSpec) {
   }
 }
 
-[[nodiscard]] JobStep priLoadJobStep(const std::string& sSectionName,
-                                     const std::string& sJobFileSpec,
+[[nodiscard]] JobStep priLoadJobStep(const JobSection& section, const std::string& sJobFileSpec,
                                      const std::string& sProjectFileSpec) {
   JobStep jobStep;
-  jobStep.sJobStepName = std::string(platform::trimBlanks(sSectionName));
+  jobStep.sJobStepName = section.sName;
   std::string sKey;
   std::string sValue;
-  for (const std::string& sLine : priReadSection(jobStep.sJobStepName, sJobFileSpec)) {
+  for (const std::string& sLine : section.lines) {
     if (ini_tfSplitKeyLine(sLine, sKey, sValue)) {
       priTakeKeyLine(jobStep, sKey, sValue, sProjectFileSpec);
     }
   }
   priResolveStep(jobStep, sJobFileSpec);
+  if (!pritfBackupDirNamesValid(jobStep)) {
+    // Reported; the step is dropped and the others still run.
+    log_LogEvent_Note("  Skipping job step " + jobStep.sJobStepName + "...");
+    log_ResetError();
+    jobStep.RigSteps.clear();
+  }
   return jobStep;
 }
 
-void priLoadJobSteps(const std::string& sJobFileSpec, const std::string& sProjectFileSpec) {
+// A header that no step could be read from is noted and passed over; a repeated name runs
+// as a step of its own, in its place.
+[[nodiscard]] bool pritfStepSection(const JobSection& section, bool& tfSettingsSeen,
+                                    std::vector<std::string>& stepNames) {
+  const std::string sWhere = "[" + section.sName + "] at line " + std::to_string(section.nLine);
+  if (pritfSettingsSection(section)) {
+    if (tfSettingsSeen) log_LogEvent_Note("  Skipped repeated section " + sWhere);
+    tfSettingsSeen = true;
+    return false;
+  }
+  if (section.sName.empty()) {
+    log_LogEvent_Note("  Skipped section " + sWhere + ": a job step needs a name");
+    return false;
+  }
+  if (platform::trimBlanks(section.sName) != section.sName) {
+    log_LogEvent_Note("  Skipped section " + sWhere + ": blanks inside the brackets");
+    return false;
+  }
+  const bool tfRepeated = std::any_of(
+      stepNames.begin(), stepNames.end(),
+      [&](const std::string& sName) { return platform::equalsNoCase(sName, section.sName); });
+  if (tfRepeated) {
+    log_LogEvent_Note("  Section " + sWhere +
+                      " repeats a step's name; it runs as a step of its own");
+  }
+  stepNames.push_back(section.sName);
+  return true;
+}
+
+void priLoadJobSteps(const std::string& sJobFileSpec, const std::string& sProjectFileSpec,
+                     const std::vector<JobSection>& sections) {
   rigerr::guard(kModule, "priLoadJobSteps", [&] {
-    LineList sectionNames;
-    ini_GetSectionNames(sectionNames, sJobFileSpec);
     jobDefinition.jobSteps.clear();
-    for (const std::string& sName : sectionNames) {
-      if (platform::equalsNoCase(platform::trimBlanks(sName), "Settings")) continue;
-      jobDefinition.jobSteps.push_back(priLoadJobStep(sName, sJobFileSpec, sProjectFileSpec));
+    bool tfSettingsSeen = false;
+    std::vector<std::string> stepNames;
+    for (const JobSection& section : sections) {
+      if (!pritfStepSection(section, tfSettingsSeen, stepNames)) continue;
+      jobDefinition.jobSteps.push_back(priLoadJobStep(section, sJobFileSpec, sProjectFileSpec));
     }
   });
 }
@@ -172,8 +246,10 @@ void jobdef_LoadJobDefinition(const std::string& sJobFileSpec,
                          std::to_string(vb::kErrFileNotFound) + ")");
       return;
     }
-    priLoadSettings(sJobFileSpec);
-    priLoadJobSteps(sJobFileSpec, sProjectFileSpec);
+    // Read once: a file that cannot be read whole is an error, not a job without steps.
+    const std::vector<JobSection> sections = priSplitSections(platform::readLines(sJobFileSpec));
+    priLoadSettings(sJobFileSpec, sections);
+    priLoadJobSteps(sJobFileSpec, sProjectFileSpec, sections);
     log_LogEvent_Info("  End Job Definition");
   });
 }

@@ -13,6 +13,7 @@
 
 #include "definitions/modIniUtil.h"
 #include "definitions/modJobDefinition.h"
+#include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/VbError.h"
@@ -205,4 +206,15 @@ bool settings_tfFirstUse(const std::string& sIniFileSpec) {
 
 bool settings_tfFlushEachFile(const std::string& sIniFileSpec) {
   return !pritfValueIsZero(ini_sReadString(kSetup, "FlushEachFile", "0", sIniFileSpec));
+}
+
+std::string settings_sReadError(const std::string& sIniFileSpec) {
+  if (!platform::fileExists(sIniFileSpec)) return {};
+  try {
+    (void)platform::readFile(sIniFileSpec);
+    return {};
+  } catch (...) {
+    const vb::VbError err = vb::fromCurrentException();
+    return err.description() + " (" + std::to_string(err.number()) + ")";
+  }
 }

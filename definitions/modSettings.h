@@ -48,6 +48,10 @@ void settings_PutRecentProjectFirst(const std::string& sProjectFileSpec,
 [[nodiscard]] std::vector<std::string> settings_TextViewerCommand(const std::string& sLogFileSpec,
                                                                   const std::string& sIniFileSpec);
 
+// Empty when the settings file can be read, or is not there (every default then applies);
+// otherwise the error, "description (number)": a folder, a file without read permission.
+[[nodiscard]] std::string settings_sReadError(const std::string& sIniFileSpec);
+
 // True when this interactive start is the first; marks the later ones as not first.
 [[nodiscard]] bool settings_tfFirstUse(const std::string& sIniFileSpec);
 

@@ -11,6 +11,7 @@
 #include "definitions/modIniUtil.h"
 #include "log/modRigLog.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 #include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
 #include "support/Version.h"
@@ -84,18 +85,25 @@ struct TemplateDefinition {
 
 TemplateDefinition mTemplate;
 
+// The template file, read once for all its sections: a file that cannot be read whole
+// fails the load instead of giving empty sections.
+struct TemplateFile {
+  const std::string& sSpec;
+  std::vector<std::string> lines;
+};
+
 // The section's lines without comments and trailing empty lines.
-LineList priReadSection(const char* sSection, const std::string& sSpec) {
+LineList priReadSection(const char* sSection, const TemplateFile& file) {
   LineList list;
-  ini_GetSectionLines(sSection, list, sSpec);
+  ini_GetSectionLinesOf(sSection, list, file.lines);
   ini_StripComments(list, kModule);
   return list;
 }
 
 // Calls onKeyLine(key, value) for each line of the section that passes the key line rule.
 template <class F>
-void priForEachKeyLine(const char* sSection, const std::string& sSpec, F&& onKeyLine) {
-  for (const std::string& line : priReadSection(sSection, sSpec)) {
+void priForEachKeyLine(const char* sSection, const TemplateFile& file, F&& onKeyLine) {
+  for (const std::string& line : priReadSection(sSection, file)) {
     std::string key;
     std::string value;
     if (ini_tfSplitKeyLine(line, key, value)) onKeyLine(key, value);
@@ -127,22 +135,22 @@ int prinTwoCharNumber(const std::string& sValue) {
   return tfNegative ? -n : n;
 }
 
-bool pritfTemplateIsOldFormat(const std::string& sSpec) {
+bool pritfTemplateIsOldFormat(const TemplateFile& file) {
   return rigerr::guard(kModule, "pritfTemplateIsOldFormat", false, [&] {
     for (const char* section : kOldFormatSections) {
       LineList list;
-      ini_GetSectionLines(section, list, sSpec);
+      ini_GetSectionLinesOf(section, list, file.lines);
       if (list.ubound() > 0) return true;
     }
     return false;
   });
 }
 
-void priLoadSettings(const std::string& sSpec) {
+void priLoadSettings(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadSettings", [&] {
-    mTemplate.sTitle = sSpec;
+    mTemplate.sTitle = file.sSpec;
     mTemplate.nTabWidth = kDefaultTabWidth;
-    priForEachKeyLine("Settings", sSpec, [](const std::string& key, const std::string& value) {
+    priForEachKeyLine("Settings", file, [](const std::string& key, const std::string& value) {
       if (platform::equalsNoCase(key, "Title")) {
         mTemplate.sTitle = value;
       } else if (platform::equalsNoCase(key, "ExpandTabSpaces")) {
@@ -153,11 +161,11 @@ void priLoadSettings(const std::string& sSpec) {
   });
 }
 
-void priLoadModuleFilters(const std::string& sSpec) {
+void priLoadModuleFilters(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadModuleFilters", [&] {
     mTemplate.excludeModules.clear();
     mTemplate.includeModules.clear();
-    priForEachKeyLine("ModuleFilters", sSpec, [](const std::string& key, const std::string& value) {
+    priForEachKeyLine("ModuleFilters", file, [](const std::string& key, const std::string& value) {
       if (platform::equalsNoCase(key, "Exclude")) {
         mTemplate.excludeModules.append(value);
       } else if (platform::equalsNoCase(key, "Include")) {
@@ -189,20 +197,23 @@ std::string prisAuxModuleEntry(const std::string& sSpec, std::string_view line) 
   return entry;
 }
 
-void priLoadAuxModules(const std::string& sSpec) {
+void priLoadAuxModules(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadAuxModules", [&] {
-    mTemplate.auxModules = priReadSection("AuxModules", sSpec);
-    LineList& list = mTemplate.auxModules;
-    for (int i = 1; i <= list.ubound(); ++i) list.set(i, prisAuxModuleEntry(sSpec, list[i]));
+    mTemplate.auxModules.clear();
+    for (const std::string& line : priReadSection("AuxModules", file)) {
+      // An empty entry would name every blank line of the project file.
+      if (platform::trimBlanks(line).empty()) continue;
+      mTemplate.auxModules.append(prisAuxModuleEntry(file.sSpec, line));
+    }
   });
 }
 
-void priLoadControlTags(const std::string& sSpec) {
+void priLoadControlTags(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadControlTags", [&] {
     mTemplate.sBlockBeginTag = kDefaultBlockBeginTag;
     mTemplate.sBlockEndTag = kDefaultBlockEndTag;
     mTemplate.sSkipTag = kDefaultSkipTag;
-    priForEachKeyLine("ControlTags", sSpec, [](const std::string& key, const std::string& value) {
+    priForEachKeyLine("ControlTags", file, [](const std::string& key, const std::string& value) {
       if (platform::equalsNoCase(key, "BlockBegin")) {
         mTemplate.sBlockBeginTag = value;
       } else if (platform::equalsNoCase(key, "BlockEnd")) {
@@ -214,18 +225,18 @@ void priLoadControlTags(const std::string& sSpec) {
   });
 }
 
-void priLoadMacros(const std::string& sSpec) {
+void priLoadMacros(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadMacros", [&] {
     mTemplate.macros.clear();
-    priForEachKeyLine("Macros", sSpec, [](const std::string& key, const std::string& value) {
+    priForEachKeyLine("Macros", file, [](const std::string& key, const std::string& value) {
       mTemplate.macros.push_back({key, value});
     });
   });
 }
 
-void priLoadTriggers(const char* sSection, const std::string& sSpec, TriggerSet& triggers) {
+void priLoadTriggers(const char* sSection, const TemplateFile& file, TriggerSet& triggers) {
   triggers = TriggerSet{};
-  priForEachKeyLine(sSection, sSpec, [&](const std::string& key, const std::string& value) {
+  priForEachKeyLine(sSection, file, [&](const std::string& key, const std::string& value) {
     if (platform::equalsNoCase(key, "LineCountLessThan")) {
       const int n = prinTwoCharNumber(value);
       if (n >= 1 && n <= kMaxTriggerLineCount) triggers.nLineCount = n;
@@ -236,14 +247,14 @@ void priLoadTriggers(const char* sSection, const std::string& sSpec, TriggerSet&
   triggers.patterns = priPrepare(triggers.strings);
 }
 
-void priLoadSkipTriggers(const std::string& sSpec) {
+void priLoadSkipTriggers(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadSkipTriggers",
-                [&] { priLoadTriggers("SkipTriggers", sSpec, mTemplate.skipTriggers); });
+                [&] { priLoadTriggers("SkipTriggers", file, mTemplate.skipTriggers); });
 }
 
-void priLoadAltBlockTriggers(const std::string& sSpec) {
+void priLoadAltBlockTriggers(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadAltBlockTriggers",
-                [&] { priLoadTriggers("AltBlockTriggers", sSpec, mTemplate.altBlockTriggers); });
+                [&] { priLoadTriggers("AltBlockTriggers", file, mTemplate.altBlockTriggers); });
 }
 
 // Each macro in file order replaces its references in the line; so a macro's text is
@@ -258,11 +269,11 @@ void priExpandMacros(LineList& block) {
   }
 }
 
-void priLoadCodeBlocks(const std::string& sSpec) {
+void priLoadCodeBlocks(const TemplateFile& file) {
   rigerr::guard(kModule, "priLoadCodeBlocks", [&] {
     for (LineList& block : mTemplate.blocks) block.clear();
     for (int b = 0; b < kBlockCount; ++b) {
-      mTemplate.blocks[b] = priReadSection(kBlockSections[b], sSpec);
+      mTemplate.blocks[b] = priReadSection(kBlockSections[b], file);
     }
     for (LineList& block : mTemplate.blocks) priExpandMacros(block);
   });
@@ -278,19 +289,20 @@ void templatedef_LoadRigTemplate(const std::string& sTemplateFileSpec) {
                          std::to_string(vb::kErrFileNotFound) + ")");
       return;
     }
-    if (pritfTemplateIsOldFormat(sTemplateFileSpec)) {
+    const TemplateFile file{sTemplateFileSpec, platform::readLines(sTemplateFileSpec)};
+    if (pritfTemplateIsOldFormat(file)) {
       log_LogEvent_Error(std::string("Error: Template format is not compatible with Zinth ") +
                          kZinthVersion + "...");
       return;
     }
-    priLoadSettings(sTemplateFileSpec);
-    priLoadModuleFilters(sTemplateFileSpec);
-    priLoadAuxModules(sTemplateFileSpec);
-    priLoadControlTags(sTemplateFileSpec);
-    priLoadMacros(sTemplateFileSpec);
-    priLoadSkipTriggers(sTemplateFileSpec);
-    priLoadAltBlockTriggers(sTemplateFileSpec);
-    priLoadCodeBlocks(sTemplateFileSpec);
+    priLoadSettings(file);
+    priLoadModuleFilters(file);
+    priLoadAuxModules(file);
+    priLoadControlTags(file);
+    priLoadMacros(file);
+    priLoadSkipTriggers(file);
+    priLoadAltBlockTriggers(file);
+    priLoadCodeBlocks(file);
     log_LogEvent_Info("      End Template");
   });
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "log/modRigLog.h"
 #include "platform/Text.h"
@@ -18,6 +19,10 @@ constexpr const char* kModule = "modRigModule";
 struct Chunk {
   LineList rawLines;
   LineList logicalLines;
+  // Set when a statement did not fit the 16-bit lists: the chunk then goes out unrigged,
+  // its raw lines as read.
+  bool tfSpoiled = false;
+  std::vector<std::string> spoiledLines;
 };
 
 bool pritfAtEnd(std::istream& in) {
@@ -71,11 +76,35 @@ void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
   });
 }
 
-void priWriteSourceBlock(std::ostream& out, const LineList& rawLines, const std::string& sLineEnd) {
+template <class Lines>
+void priWriteSourceBlock(std::ostream& out, const Lines& rawLines, const std::string& sLineEnd) {
   rigerr::guard(kModule, "priWriteSourceBlock", [&] {
     for (const std::string& sLine : rawLines) out << sLine << sLineEnd;
     if (!out) vb::raise(vb::kErrDeviceIO);
   });
+}
+
+// A statement longer than 32767 characters, or one more than a chunk of 32767 statements,
+// spoils its chunk alone (an error event): the chunk keeps its raw lines and is left unrigged.
+void priAddStatement(Chunk& chunk, const std::string& sRaw, const std::string& sLogical) {
+  if (!chunk.tfSpoiled) {
+    const bool tfAdded = rigerr::guard(kModule, "priAddStatement", false, [&] {
+      if (sRaw.size() > static_cast<std::size_t>(kMaxTextLength) ||
+          sLogical.size() > static_cast<std::size_t>(kMaxTextLength) ||
+          chunk.rawLines.ubound() >= kMaxLines) {
+        vb::raise(vb::kErrOverflow);
+      }
+      chunk.rawLines.append(sRaw);
+      chunk.logicalLines.append(sLogical);
+      return true;
+    });
+    if (tfAdded) return;
+    chunk.tfSpoiled = true;
+    const std::vector<std::string> rawLines = chunk.rawLines.toVector();
+    // The raw lines of the statements both lists hold.
+    chunk.spoiledLines.assign(rawLines.begin(), rawLines.begin() + chunk.logicalLines.ubound());
+  }
+  chunk.spoiledLines.push_back(sRaw);
 }
 
 // The chunk's lines come back from the rigging in place of its own, unless handing
@@ -96,12 +125,16 @@ struct Writer {
   bool tfDeclarations = true;
 
   void finish(Chunk& chunk, bool tfLast) {
-    if (!log_tfCancelled()) priRigChunk(chunk, nRigMode, tfDeclarations);
+    if (!chunk.tfSpoiled && !log_tfCancelled()) priRigChunk(chunk, nRigMode, tfDeclarations);
     if (log_tfErrorRaised()) {
       log_LogEvent_Note("      Skipping to next procedure...");
       log_ResetError();
     }
-    priWriteSourceBlock(out, chunk.rawLines, sLineEnd);
+    if (chunk.tfSpoiled) {
+      priWriteSourceBlock(out, chunk.spoiledLines, sLineEnd);
+    } else {
+      priWriteSourceBlock(out, chunk.rawLines, sLineEnd);
+    }
     if (tfLast) log_LogEvent_Info("      End Module");
     tfDeclarations = false;
     chunk = Chunk{};
@@ -130,8 +163,7 @@ bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode
         continue;
       }
       tfCarried = false;
-      chunk.rawLines.append(sRaw);
-      chunk.logicalLines.append(sLogical);
+      priAddStatement(chunk, sRaw, sLogical);
       if (procedure_tfFoundEndOfProcedure(sLogical)) writer.finish(chunk, false);
     }
     writer.finish(chunk, true);

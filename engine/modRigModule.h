@@ -16,8 +16,13 @@
                                     const std::string& sModuleFileName,
                                     const std::string& sLineEnd);
 
-// Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). A non-empty backup
-// directory name keeps a copy of the module in that directory beside it first. The file
-// is replaced atomically, and only when its text changed. Failures go to the rig log.
-void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
+// The largest module the program rigs: 32767 lines of 32767 characters and their line ends,
+// what the 16-bit line counts and lengths allow. A larger file is refused before it is read.
+inline constexpr std::int64_t kMaxModuleBytes = 32767LL * (32767 + 2);
+
+// Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). The file is replaced
+// atomically, and only when its text changed; a non-empty backup directory name keeps a copy
+// of the module in that directory beside it just before (modRigBackup.h). True when the file
+// was replaced. Failures go to the rig log.
+bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
                 const std::string& sBackupDirName);

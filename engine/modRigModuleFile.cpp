@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/modRigBackup.h"
 #include "engine/modRigModule.h"
 #include "log/modRigLog.h"
 #include "platform/AtomicFile.h"
@@ -54,16 +55,6 @@ class AtomicFileBuf : public std::streambuf {
   std::exception_ptr failure_;
 };
 
-// The kept copy: <module directory>/<backup directory name>/<module file name>, the directory made
-// when missing. Made atomically, so a complete earlier copy is never replaced by an incomplete one.
-void priBackUp(const std::string& sModuleFileSpec, const std::string& sBackupDirName) {
-  const std::size_t nSep = sModuleFileSpec.find_last_of("\\/");
-  const std::string sDir = sModuleFileSpec.substr(0, nSep == std::string::npos ? 0 : nSep + 1);
-  const std::string sBackupDir = sDir + sBackupDirName;
-  if (!file_tfFileFound(sBackupDir)) platform::makeDirectory(sBackupDir);
-  platform::copyFileAtomically(sModuleFileSpec, sBackupDir + "/" + file_sFileName(sModuleFileSpec));
-}
-
 // Rigs the module text into the new file; false when the rigging could not write the whole module
 // (it has logged why).
 bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::int16_t nRigMode,
@@ -79,20 +70,22 @@ bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::
 
 }  // namespace
 
-void module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
+bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
                 const std::string& sBackupDirName) {
-  rigerr::guard(kModule, "module_Rig", [&] {
+  return rigerr::guard(kModule, "module_Rig", false, [&] {
     log_ReportCurrModule(sModuleFileSpec);
-    if (!sBackupDirName.empty()) priBackUp(sModuleFileSpec, sBackupDirName);
-    const std::string sOldText = platform::readFile(sModuleFileSpec);
+    const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
     platform::AtomicFile file(sModuleFileSpec);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.
       if (!log_tfErrorRaised()) vb::raise(vb::kErrDeviceIO);
-      return;
+      return false;
     }
-    // An unchanged module keeps its file and its time.
-    if (file.unchanged()) return;
+    // An unchanged module keeps its file and its time, and needs no backup.
+    if (file.unchanged()) return false;
+    // The copy is made just before the file is replaced; without it the file stays as it is.
+    if (!sBackupDirName.empty()) (void)backup_sBackUp(sModuleFileSpec, sBackupDirName);
     file.commit();
+    return true;
   });
 }

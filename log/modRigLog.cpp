@@ -1,7 +1,9 @@
 #include "log/modRigLog.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "log/modUILink.h"
 #include "platform/FileSystem.h"
@@ -25,6 +27,8 @@ struct RigLogState {
   std::string sCurrModeWord;
   std::string sCurrModule;
   std::string sCurrProc;
+  int nErrorCount = 0;
+  std::vector<std::string> errorLogFiles;
   platform::AppendingFile logFile;  // the current log, open from its first line on
   std::string sLine;                // the line being written, its buffer reused
 };
@@ -118,6 +122,8 @@ void log_InitJob(const std::string& sLogFileSpec) {
   state.sErrorMessage.clear();
   state.sCancelMessage.clear();
   state.sHaltMessage.clear();
+  state.nErrorCount = 0;
+  state.errorLogFiles.clear();
   log_SetLogFileSpec(sLogFileSpec);
   priClearNames();
   priDeleteLog();
@@ -185,6 +191,13 @@ void log_LogEvent_Info(const std::string& sText) {
 
 void log_LogEvent_Error(const std::string& sText) {
   state.tfErrorRaised = true;
+  ++state.nErrorCount;
+  priResumeNext([] {
+    auto& files = state.errorLogFiles;
+    if (std::find(files.begin(), files.end(), state.sLogFileSpec) == files.end()) {
+      files.push_back(state.sLogFileSpec);
+    }
+  });
   priResumeNext([&] { state.sErrorMessage = sText; });
   priLogEvent(kErrorLead, sText);
 }
@@ -236,6 +249,16 @@ std::string log_sCancelMessage() {
 
 std::string log_sHaltMessage() {
   return prisResumeNext([] { return state.sHaltMessage; });
+}
+
+int log_nErrorCount() {
+  return state.nErrorCount;
+}
+
+std::vector<std::string> log_ErrorLogFiles() {
+  std::vector<std::string> files;
+  priResumeNext([&] { files = state.errorLogFiles; });
+  return files;
 }
 
 void log_InstallErrorEventSink() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 void log_InitJob(const std::string& sLogFileSpec);
 void log_InitJobStep(const std::string& sLogFileSpec, bool tfDeleteLog);
@@ -33,6 +34,12 @@ void log_ResetError();
 [[nodiscard]] std::string log_sErrorMessage();
 [[nodiscard]] std::string log_sCancelMessage();
 [[nodiscard]] std::string log_sHaltMessage();
+
+// Error lines written since the job began, reset or not: a run that wrote one did not go
+// through cleanly, whatever the flags say at its end.
+[[nodiscard]] int log_nErrorCount();
+// The log files that hold those Error lines, in the order of their first one.
+[[nodiscard]] std::vector<std::string> log_ErrorLogFiles();
 
 // Wires the error-trapping runtime's handlers to log_LogEvent_Error; called at start.
 void log_InstallErrorEventSink();

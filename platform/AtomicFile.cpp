@@ -51,6 +51,11 @@ void priSyncDirectory(const std::string& dir) noexcept {
   ::close(fd);
 }
 
+bool pritfIsLink(const std::string& path) noexcept {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 void priClose(int& fd) noexcept {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -192,6 +197,10 @@ void AtomicFile::abandon() noexcept {
 }
 
 void copyFileAtomically(std::string_view from, std::string_view to) {
+  // A link planted in the copy's place would lead the copy out of its folder.
+  std::string target = nativePath(to);
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  if (pritfIsLink(target) || pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
   const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) throw vb::fromErrno(errno);
   int sourceFd = source;

@@ -45,7 +45,9 @@ class AtomicFile {
 
 // Copies from onto to atomically: to holds either what it held before or a complete copy
 // of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one
-// write per 64 KiB piece. Throws.
+// write per 64 KiB piece. The copies are backups, which never write through a link: a
+// symbolic link as to, or as the directory holding it, is refused with 75 "Path/File
+// access error". Throws.
 void copyFileAtomically(std::string_view from, std::string_view to);
 
 }  // namespace platform

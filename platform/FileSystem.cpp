@@ -68,9 +68,10 @@ int priOpen(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Never through a link; and a FIFO without a reader fails at once instead of blocking.
 int priOpenForAppend(std::string_view spec) {
   const std::string path = nativePath(spec);
-  const int fd = priOpen(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  const int fd = priOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
   detail::noteEntryAdded(path);
   return fd;
 }
@@ -157,6 +158,21 @@ bool writeShallFail() noexcept {
 
 }  // namespace detail
 
+namespace {
+
+// At most count bytes of a regular file. Opened without blocking, so that a FIFO returns at once
+// and is refused with the rest that is not a regular file.
+std::string priReadRegular(std::string_view spec, std::size_t count, std::size_t maxBytes) {
+  Fd fd(priOpen(nativePath(spec), O_RDONLY | O_NONBLOCK));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throw vb::fromErrno(errno);
+  if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) vb::raise(vb::kErrOverflow);
+  return detail::readUpTo(fd.get(), count);
+}
+
+}  // namespace
+
 bool fileExists(std::string_view spec) noexcept {
   struct stat st {};
   return priStat(spec, st);
@@ -165,6 +181,17 @@ bool fileExists(std::string_view spec) noexcept {
 bool directoryExists(std::string_view spec) noexcept {
   struct stat st {};
   return priStat(spec, st) && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(std::string_view spec) noexcept {
+  struct stat st {};
+  return priStat(spec, st) && S_ISREG(st.st_mode);
+}
+
+bool sameFile(std::string_view a, std::string_view b) noexcept {
+  struct stat stA {};
+  struct stat stB {};
+  return priStat(a, stA) && priStat(b, stB) && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
 }
 
 std::int64_t fileSize(std::string_view spec) {
@@ -217,6 +244,9 @@ void copyFile(std::string_view from, std::string_view to) {
 
 void deleteFile(std::string_view spec) {
   const std::string path = nativePath(spec);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) throw vb::fromErrno(errno);
+  if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
   if (::unlink(path.c_str()) != 0) throw vb::fromErrno(errno);
   detail::noteEntryRemoved(path);
 }
@@ -232,15 +262,12 @@ void makeDirectory(std::string_view spec) {
   throw vb::fromErrno(errno);
 }
 
-std::string readFile(std::string_view spec) {
-  return readFileHead(spec, std::string::npos);
+std::string readFile(std::string_view spec, std::size_t maxBytes) {
+  return priReadRegular(spec, std::string::npos, maxBytes);
 }
 
 std::string readFileHead(std::string_view spec, std::size_t count) {
-  Fd fd(priOpen(nativePath(spec), O_RDONLY));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
-  return detail::readUpTo(fd.get(), count);
+  return priReadRegular(spec, count, std::string::npos);
 }
 
 void appendFile(std::string_view spec, std::string_view bytes) {

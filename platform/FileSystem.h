@@ -12,6 +12,10 @@ namespace platform {
 
 [[nodiscard]] bool fileExists(std::string_view spec) noexcept;  // a file or directory
 [[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
+// A regular file, links followed: not a directory, device, FIFO or socket.
+[[nodiscard]] bool isRegularFile(std::string_view spec) noexcept;
+// Both specs name the same existing file (links followed, any spelling).
+[[nodiscard]] bool sameFile(std::string_view a, std::string_view b) noexcept;
 [[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
 [[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);  // throws
 // Read-only: the owner-write permission bit is clear (root bypasses access checks).
@@ -23,15 +27,20 @@ namespace platform {
 [[nodiscard]] std::vector<std::string> findFiles(std::string_view spec, bool withDirectories);
 
 void copyFile(std::string_view from, std::string_view to);  // throws; overwrites, keeps mode
-void deleteFile(std::string_view spec);                     // throws
-void makeDirectory(std::string_view spec);                  // throws
+// Deletes a regular file only: a directory, device, FIFO or symbolic link named in its
+// place is refused with 75 "Path/File access error" and left as it is. Throws.
+void deleteFile(std::string_view spec);
+void makeDirectory(std::string_view spec);  // throws
 
-// The whole file as bytes; throws.
-[[nodiscard]] std::string readFile(std::string_view spec);
-// At most count bytes from the start of the file; throws.
+// The whole file as bytes. Only a regular file is read (a FIFO or device would block or
+// never end): anything else is refused with 75 "Path/File access error", and a file of
+// more than maxBytes with 6 "Overflow", before it is read. Throws.
+[[nodiscard]] std::string readFile(std::string_view spec, std::size_t maxBytes = std::string::npos);
+// At most count bytes from the start of a regular file, refused as readFile refuses; throws.
 [[nodiscard]] std::string readFileHead(std::string_view spec, std::size_t count);
 // Appends bytes, creating the file when missing; the bytes are written and the file closed
-// when it returns (no fsync: logs append line by line). Throws.
+// when it returns (no fsync: logs append line by line). A symbolic link in the file's place
+// is refused with 75 "Path/File access error", never written through. Throws.
 void appendFile(std::string_view spec, std::string_view bytes);
 
 // A file appended to again and again, kept open from the first append until close: each

@@ -189,6 +189,12 @@ int priStartInteractive() {
 
 // Both batch roads: the window's run page, or the console when there is no display.
 int priRunBatch(const CommandLineParms& p) {
+  // Settings that are there but cannot be read would put the job log elsewhere unseen.
+  if (const std::string sError = settings_sReadError(sIniFileSpec); !sError.empty()) {
+    std::cerr << "Zinth Job Halted: Error reading settings file: " << sIniFileSpec << " - "
+              << sError << "\nHalted..." << std::endl;
+    return kExitHalted;
+  }
   std::optional<ConsoleFrontEnd> console;
   if (WindowSystem* ws = main_WindowSystem(); ws != nullptr && platform::hasDisplay()) {
     uilink_SetFrontEnd(ws->frontEnd());

@@ -46,7 +46,7 @@ ProcessEndFn main_SetProcessEnd(ProcessEndFn fn);
 // How a run ended, from the rig log's flags after the job.
 enum class RigOutcome {
   Completed,
-  StepFailed,  // ran through, but a job step failed and was skipped
+  CompletedWithErrors,  // ran through, but Error lines were written (a step may have failed)
   Error,
   Halted,
   Cancelled,

@@ -6,7 +6,6 @@
 #include "engine/modRigJob.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
-#include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "platform/VbError.h"
 #include "rigerr/ProcScope.h"
@@ -75,29 +74,26 @@ void priRunJob(const std::string& sJobFileSpec, const std::string& sJobProjectSp
   }
 }
 
-// The job runner resets the error of a failed job step after logging it, so a run whose
-// steps all failed would look completed; the job log tells. Only this job's lines count
-// (a job log that could not be deleted keeps earlier jobs before them).
-[[nodiscard]] bool pritfJobStepFailed() {
-  bool tfFailed = false;
-  try {
-    for (const auto& line : platform::readLines(main_sJobLogFileSpec())) {
-      if (line.rfind("        Begin Job [", 0) == 0) tfFailed = false;
-      if (line == "*         Error in job step; see log for details") tfFailed = true;
-    }
-  } catch (...) {
-  }
-  return tfFailed;
-}
-
 [[nodiscard]] RigOutcome priOutcome() {
   if (log_tfHalted()) return RigOutcome::Halted;
   if (log_tfCancelled()) return RigOutcome::Cancelled;
   if (log_tfErrorRaised()) return RigOutcome::Error;
-  return pritfJobStepFailed() ? RigOutcome::StepFailed : RigOutcome::Completed;
+  // The job runner resets the error of a failed job step after logging it; the Error
+  // lines of the run still count, so no failure is reported as success.
+  return log_nErrorCount() > 0 ? RigOutcome::CompletedWithErrors : RigOutcome::Completed;
 }
 
-[[nodiscard]] const char* prisMeterCaption(RigOutcome outcome) {
+// "Completed with errors: 2 errors; see <log>, <log>": every log that holds an Error line.
+[[nodiscard]] std::string prisErrorsCaption() {
+  const int nErrors = log_nErrorCount();
+  std::string sCaption = "Completed with errors: " + std::to_string(nErrors) +
+                         (nErrors == 1 ? " error" : " errors") + "; see ";
+  const std::vector<std::string> files = log_ErrorLogFiles();
+  for (std::size_t i = 0; i < files.size(); ++i) sCaption += (i == 0 ? "" : ", ") + files[i];
+  return sCaption;
+}
+
+[[nodiscard]] std::string prisMeterCaption(RigOutcome outcome) {
   switch (outcome) {
     case RigOutcome::Halted:
       return "Halted...";
@@ -105,6 +101,8 @@ void priRunJob(const std::string& sJobFileSpec, const std::string& sJobProjectSp
       return "Cancelled...";
     case RigOutcome::Error:
       return "Error...";
+    case RigOutcome::CompletedWithErrors:
+      return prisErrorsCaption();
     default:
       return "Completed...";
   }

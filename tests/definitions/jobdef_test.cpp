@@ -103,8 +103,8 @@ TEST_F(JobDefTest, StepLogAndBackupNames) {
       {"Log = a.txt /DELETE\r\nLog = b.txt", "b.txt", false, "ZINTHBKA", "ZINTHBKR"},
       {"BackupDirNameApply = \\bak\\\r\nBackupDirNameRemove = \\", "zinth_steplog.txt", false,
        "bak", "ZINTHBKR"},
-      {"BackupDirNameApply = old\\bak\\\r\nBackupDirNameRemove = Rem\r\nBackupDirNameRemove = /",
-       "zinth_steplog.txt", false, "old/bak", "ZINTHBKR"},
+      {"BackupDirNameApply = old.bak\\\r\nBackupDirNameRemove = Rem\r\nBackupDirNameRemove = /",
+       "zinth_steplog.txt", false, "old.bak", "ZINTHBKR"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);

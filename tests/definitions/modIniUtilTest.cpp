@@ -5,6 +5,7 @@
 
 #include "common/TempDir.h"
 #include "definitions/modIniUtil.h"
+#include "platform/VbError.h"
 #include "support/LineList.h"
 
 namespace {
@@ -78,6 +79,21 @@ TEST_F(IniUtilTest, SectionReaderGivesAnEmptyListForAnyFileItCannotRead) {
        {dir_.file("missing.ini"), dir_.file("adir"), std::string("   "), std::string()}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(sectionLines("S", file), Lines{});
+  }
+}
+
+// A section longer than a Line list can hold is not read as empty: the caller fails with
+// 6 "Overflow" and says so (a template's code block, say).
+TEST_F(IniUtilTest, ASectionBeyondTheLineLimitOverflows) {
+  std::string lines = "[S]\r\n";
+  for (int i = 0; i <= kMaxLines; ++i) lines += "x\r\n";
+  LineList list;
+  const std::string file = write(lines);
+  try {
+    ini_GetSectionLines("S", list, file);
+    ADD_FAILURE() << "no overflow";
+  } catch (const vb::VbError& err) {
+    EXPECT_EQ(err.number(), vb::kErrOverflow);
   }
 }
 

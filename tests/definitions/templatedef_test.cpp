@@ -299,7 +299,7 @@ TEST_F(TemplateDefTest, AuxModuleLinesAreRebuiltWithResolvedSpecs) {
                                 "Module=modRigErr; " + dir + "/RigErr.bas",
                                 "Form=" + dir + "/errwin.frm",
                                 dir + "/Sub/Helper.BAS",
-                                "",
+                                // the empty line names nothing
                                 "Module=modRigErr; ",
                                 "Class=clsX; " + dir + "/other/y.cls",
                                 dir + "/odd.bas",

@@ -75,7 +75,7 @@ TEST_F(JobStepRunner, AStepRunsItsRigStepsAndClosesItsFrame) {
   EXPECT_EQ(log[1], rule);
   EXPECT_EQ(log[2], "          Begin Job Step [" + dateTime() + "]: p.vbp");
   EXPECT_EQ(Lines(log.end() - 5, log.end()),
-            (Lines{"              End Project", "            End Rig Step", rule,
+            (Lines{"              End Module", "            End Rig Step", rule,
                    "          End Job Step [" + dateTime() + "]", rule}));
   EXPECT_FALSE(log_tfErrorRaised());
   EXPECT_EQ(tmp_.read("a.bas"), riggedModule("modA", "A"));
@@ -102,51 +102,51 @@ TEST_F(JobStepRunner, ThePercentageFollowsTheBytesDone) {
   for (const auto& [name, size] : modules) EXPECT_EQ(tmp_.read(name + ".bas"), sized(name, size));
 }
 
-// Remove then Apply: every file is backed up once, before the step's first change, in
-// the first rig step's backup directory; the Apply works through temporary copies.
+// Remove then Apply: every file is backed up once, just before the job step first changes it,
+// into the backup directory of the rig step that changes it; a file never changed gets none.
 TEST_F(JobStepRunner, RemoveThenApplyBacksUpOnceBeforeTheFirstChange) {
   tmp_.write("a.bas", riggedModule("modA", "A"));
   tmp_.write("sub/b.bas", plainModule("modB", "B"));
-  const std::string project =
-      writeProject("p.vbp", {"Module=modA; a.bas", "Module=modB; sub\\b.bas"});
-  const std::string projectBefore = tmp_.read("p.vbp");
+  tmp_.write("A.bas", riggedModule("modA2", "A2"));  // another file, only the letter case differs
+  writeProject("p.vbp", {"Module=modA; a.bas", "Module=modB; sub\\b.bas", "Module=modA2; A.bas"});
   jobstep_Rig(step("p.vbp", {rigStep(kRigModeRemove, "t.rig"), rigStep(kRigModeApply, "t.rig")}));
 
   EXPECT_FALSE(log_tfErrorRaised());
   EXPECT_EQ(tmp_.read("ZINTHBKR/a.bas"), riggedModule("modA", "A"));
-  EXPECT_EQ(tmp_.read("sub/ZINTHBKR/b.bas"), plainModule("modB", "B"));
-  EXPECT_EQ(tmp_.read("ZINTHBKR/p.vbp"), projectBefore);
-  EXPECT_EQ(tmp_.names("ZINTHBKR"), (std::vector<std::string>{"a.bas", "p.vbp"}));
+  // A name there in another letter case counts as taken: the copy goes beside it, never over it.
+  EXPECT_EQ(tmp_.read("ZINTHBKR.1/A.bas"), riggedModule("modA2", "A2"));
+  EXPECT_EQ(tmp_.names("ZINTHBKR"), (std::vector<std::string>{"a.bas"}));
+  EXPECT_EQ(tmp_.names("sub/ZINTHBKA"), (std::vector<std::string>{"b.bas"}));
+  EXPECT_EQ(tmp_.read("sub/ZINTHBKA/b.bas"), plainModule("modB", "B"));
   EXPECT_FALSE(std::filesystem::exists(tmp_.file("ZINTHBKA")));
-  EXPECT_FALSE(std::filesystem::exists(tmp_.file("sub/ZINTHBKA")));
+  EXPECT_FALSE(std::filesystem::exists(tmp_.file("sub/ZINTHBKR")));
   EXPECT_EQ(tmp_.read("a.bas"), riggedModule("modA", "A"));
   EXPECT_EQ(tmp_.read("sub/b.bas"), riggedModule("modB", "B"));
   EXPECT_TRUE(tmp_.names("tmp").empty());
 }
 
-// A module that failed has no backup of this step yet: a later rig step makes one. A
-// project file that could not be rewritten skips to the next rig step, whose project
-// rewrite keeps no backup.
-TEST_F(JobStepRunner, AFailedModuleIsBackedUpByALaterRigStep) {
-  tmp_.write("a.bas", plainModule("modA", "A"));
-  tmp_.write("sub/b.bas", plainModule("modB", "B"));
-  writeProject("p.vbp", {"Module=modA; a.bas", "Module=modB; sub\\b.bas"});
-  // A file where the Remove backup directory of a.bas and p.vbp would go.
+// A backup that cannot be made (a plain file where the directory belongs) stops the job step
+// before anything further changes: no file is ever replaced without its copy.
+TEST_F(JobStepRunner, ABackupThatCannotBeMadeStopsTheJobStep) {
+  tmp_.write("sub/a.bas", riggedModule("modA", "A"));
+  tmp_.write("b.bas", riggedModule("modB", "B"));
+  tmp_.write("c.bas", riggedModule("modC", "C"));
+  writeProject("p.vbp", {"Module=modA; sub\\a.bas", "Module=modB; b.bas", "Module=modC; c.bas"});
   tmp_.write("ZINTHBKR", "in the way");
   jobstep_Rig(step("p.vbp", {rigStep(kRigModeRemove, "t.rig"), rigStep(kRigModeApply, "t.rig")}));
 
   const Lines log = lines("step.log");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "*             Skipping to next module..."), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "*             Skipping to next rig step..."), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "            End Rig Step"), 1);
-  EXPECT_EQ(log.back(), "          " + std::string(60, '-'));
-  EXPECT_FALSE(log_tfErrorRaised());
-  EXPECT_EQ(tmp_.names("ZINTHBKA"), (std::vector<std::string>{"a.bas"}));
-  EXPECT_EQ(tmp_.read("ZINTHBKA/a.bas"), plainModule("modA", "A"));
-  EXPECT_EQ(tmp_.names("sub/ZINTHBKR"), (std::vector<std::string>{"b.bas"}));
-  EXPECT_FALSE(std::filesystem::exists(tmp_.file("sub/ZINTHBKA")));
-  EXPECT_EQ(tmp_.read("a.bas"), riggedModule("modA", "A"));
-  EXPECT_EQ(tmp_.read("sub/b.bas"), riggedModule("modB", "B"));
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{"*     Error: Path/File access error (75)",
+                   "*             Unable to make a backup; the job step stops here..."}));
+  EXPECT_TRUE(log_tfErrorRaised());
+  EXPECT_EQ(tmp_.read("sub/a.bas"), plainModule("modA", "A"));
+  EXPECT_EQ(tmp_.read("sub/ZINTHBKR/a.bas"), riggedModule("modA", "A"));
+  EXPECT_EQ(tmp_.read("b.bas"), riggedModule("modB", "B"));
+  EXPECT_EQ(tmp_.read("c.bas"), riggedModule("modC", "C"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "            Begin Rig Step: p.vbp: /apply t.rig"),
+            0);
 }
 
 TEST_F(JobStepRunner, ACancelSeenAfterTheTemplateLoadIsLogged) {
@@ -161,13 +161,12 @@ TEST_F(JobStepRunner, ACancelSeenAfterTheTemplateLoadIsLogged) {
   EXPECT_EQ(tmp_.read("a.bas"), plainModule("modA", "A"));
 }
 
-TEST_F(JobStepRunner, AnUnreadableProjectEndsTheStep) {
-  jobstep_Rig(step("p.vbp", {rigStep(kRigModeApply, "t.rig"), rigStep(kRigModeRemove, "t.rig")}));
-  const Lines log = lines("step.log");
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "*           Unable to build module list...");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "            Begin Rig Step: p.vbp: /remove t.rig"),
-            0);
+// Without its project a job step writes no step log: the job log holds the error.
+TEST_F(JobStepRunner, AMissingProjectWritesNoStepLog) {
+  log_InitJob(tmp_.file("job.log"));
+  jobstep_Rig(step("p.vbp", {rigStep(kRigModeApply, "t.rig")}));
+  EXPECT_EQ(lines("job.log"), Lines{"*     Error: File not found (53)"});
+  EXPECT_FALSE(std::filesystem::exists(tmp_.file("step.log")));
   EXPECT_TRUE(log_tfErrorRaised());
 }
 

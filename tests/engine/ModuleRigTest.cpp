@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -97,7 +98,8 @@ TEST_F(ModuleRig, TheModuleKeepsItsLineEnd) {
   }
 }
 
-TEST_F(ModuleRig, AnUnchangedModuleIsNotRewrittenButStillBackedUp) {
+// Nothing to keep a copy of: a run that changes nothing leaves no backup behind.
+TEST_F(ModuleRig, AnUnchangedModuleIsNeitherRewrittenNorBackedUp) {
   const std::string text = moduleText("\r\n");
   module = dir.write("App/Main.bas", text);
   ageFile(module);
@@ -107,7 +109,7 @@ TEST_F(ModuleRig, AnUnchangedModuleIsNotRewrittenButStillBackedUp) {
 
   EXPECT_EQ(dir.read("App/Main.bas"), text);
   EXPECT_EQ(stampOf(module), before);
-  EXPECT_EQ(dir.read("App/ZINTHBKR/Main.bas"), text);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("App/ZINTHBKR")));
   EXPECT_EQ(logLines().back(), infoLine("End Module"));
   EXPECT_FALSE(log_tfErrorRaised());
 }
@@ -125,7 +127,8 @@ TEST_F(ModuleRig, AMissingModuleIsAnError) {
             (Lines{infoLine("Begin Module: Gone.bas"), errorLine("Error: File not found (53)")}));
 }
 
-// Every write of the run fails in turn: the module's, the backup's and the log's.
+// Every write of the run fails in turn: the module's, the backup's and the log's. The copy an
+// earlier run left is never touched; this run's copy goes beside it.
 TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
   const std::string text = moduleText("\r\n");
   const std::string earlier = "earlier copy\r\n";
@@ -134,6 +137,7 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
   bool finished = false;
   for (int n = 1; n <= 1000 && !finished; ++n) {
     SCOPED_TRACE(n);
+    std::filesystem::remove_all(dir.file("App/ZINTHBKA.1"));
     dir.write("App/ZINTHBKA/Main.bas", earlier);
     module = dir.write("App/Main.bas", text);
     startLog();
@@ -142,10 +146,15 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
     platform::testing::failNthWrite(0);
 
     const std::string after = dir.read("App/Main.bas");
-    const std::string backup = dir.read("App/ZINTHBKA/Main.bas");
-    EXPECT_TRUE(backup == earlier || backup == text) << backup;
+    EXPECT_EQ(dir.read("App/ZINTHBKA/Main.bas"), earlier);
+    const bool tfCopied = std::filesystem::exists(dir.file("App/ZINTHBKA.1/Main.bas"));
+    if (tfCopied) {
+      EXPECT_EQ(dir.read("App/ZINTHBKA.1/Main.bas"), text);
+    }
+    EXPECT_TRUE(after == text || tfCopied);
     EXPECT_TRUE(tempFilesIn("App").empty());
     EXPECT_TRUE(tempFilesIn("App/ZINTHBKA").empty());
+    EXPECT_TRUE(tempFilesIn("App/ZINTHBKA.1").empty());
     if (scratch.read("rig.log").find(errorLine("Error: Disk full (61)")) != std::string::npos) {
       ++diskFullRuns;
       EXPECT_EQ(after, text);

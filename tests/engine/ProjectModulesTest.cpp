@@ -47,7 +47,7 @@ TEST_F(ProjectModules, KeyedProjectListsItsModulesAndNotesEverySkipInTableOrder)
   dir.write("App/frmMain.frm", kForm);
   dir.write("App/MAIN.BAS", kStandard);
   dir.write("Common/RigErr.bas", kStandard);
-  dir.write("App/Binary.bas", std::string("\0\1\2 binary", 10));  // no text test here
+  dir.write("App/Binary.bas", std::string("\0\1\2 binary", 10));
   dir.write("App/ctlX.ctl", kControl);
   const std::string readOnly = dir.write("App/ReadOnly.cls", kClass);
   ::chmod(readOnly.c_str(), 0444);
@@ -64,12 +64,15 @@ TEST_F(ProjectModules, KeyedProjectListsItsModulesAndNotesEverySkipInTableOrder)
   const Listing listing = list(project);
 
   EXPECT_FALSE(listing.oldFormat);
-  EXPECT_EQ(listing.modules, (Lines{app + "/frmMain.frm", app + "/MAIN.BAS", app + "/Binary.bas"}));
-  EXPECT_EQ(listing.bytes, static_cast<std::int64_t>(kForm.size() + kStandard.size() + 10));
+  EXPECT_EQ(listing.modules, (Lines{app + "/frmMain.frm", app + "/MAIN.BAS"}));
+  EXPECT_EQ(listing.bytes, static_cast<std::int64_t>(kForm.size() + kStandard.size()));
   EXPECT_EQ(logLines(), (Lines{infoLine("Begin Module List: " + project),
                                noteLine("Skipped non-existent module: " + app + "/old.bas"),
                                noteLine("Skipped aux module: " + dir.file("Common/RigErr.bas")),
                                noteLine("Skipped read-only module: " + app + "/ReadOnly.cls"),
+                               noteLine("Skipped non-text module: " + app +
+                                        "/Binary.bas - Found a non-standard text character "
+                                        "(ASC 0) in byte 1"),
                                noteLine("Skipped filtered module: " + app + "/ctlX.ctl"),
                                infoLine("End Module List")}));
   EXPECT_FALSE(log_tfErrorRaised());

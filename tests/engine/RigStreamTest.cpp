@@ -112,4 +112,38 @@ TEST_F(RigStream, AFailedChunkIsWrittenAsItStandsAndTheNextOneIsRigged) {
   EXPECT_FALSE(log_tfErrorRaised());
 }
 
+std::string crlfOf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A chunk the 16-bit lists cannot hold, by one line too long or by too many statements, is
+// written as read; the chunks around it are rigged and the module is complete.
+TEST_F(RigStream, AChunkTooLargeForItsListsIsLeftAsReadAndTheRestRigged) {
+  loadTemplate(kTemplate);
+  Lines manyStatements = {"Sub Many()"};
+  manyStatements.insert(manyStatements.end(), 32767, "x = 1");
+  manyStatements.push_back("End Sub");
+  const struct {
+    const char* name;
+    Lines procedure;
+  } cases[] = {
+      {"long line", {"Sub Long()", "s = \"" + std::string(32767, 'x') + "\"", "End Sub"}},
+      {"many statements", manyStatements},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines module = c.procedure;
+    module.insert(module.end(), {"Sub B()", "End Sub"});
+    Lines expected = {kBegin, "D", kEnd, ""};
+    expected.insert(expected.end(), c.procedure.begin(), c.procedure.end());
+    expected.insert(expected.end(), {"Sub B()", kBegin, "B", kEnd, kBegin, "E", kEnd, "End Sub"});
+    EXPECT_EQ(rigModule(crlfOf(module), kRigModeApply), crlfOf(expected));
+    const Lines log = logLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "*     Error: Overflow (6)"), log.end());
+    EXPECT_FALSE(log_tfErrorRaised());
+  }
+}
+
 }  // namespace

@@ -242,10 +242,11 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
       << console();
   EXPECT_TRUE(fs::exists(programDir / "ZINTH_JOBLOG.TXT"))
       << "the job log is not beside the program";
-  EXPECT_NE(dir_.read("tally/Tally.vbp")
-                .find("Module=modZinthErr; " + (programDir / "templates").string() +
-                      "/errtrap/ZinthErr.bas\r\n"),
+  // The runtime is the project's own: copied beside the project file, named relatively.
+  EXPECT_NE(dir_.read("tally/Tally.vbp").find("Module=modZinthErr; ZinthErr.bas\r\n"),
             std::string::npos);
+  EXPECT_EQ(dir_.read("tally/ZinthErr.bas"),
+            readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"));
 }
 
 }  // namespace

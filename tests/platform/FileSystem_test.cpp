@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/Path.h"
 #include "platform/VbError.h"
 
@@ -127,6 +128,40 @@ TEST_F(PlatformFileSystem, ReadsWholeFilesAndHeads) {
   EXPECT_EQ(platform::readFileHead(spec, 0), "");
   EXPECT_EQ(errorNumberOf([&] { (void)platform::readFile(dir.file("missing")); }),
             vb::kErrFileNotFound);
+}
+
+// Whatever is not a regular file is refused before it is opened for good: a FIFO would
+// block, a device never end, a folder is no file; a link never leads a write or delete
+// elsewhere.
+TEST_F(PlatformFileSystem, OnlyRegularFilesAreReadDeletedOrWrittenThrough) {
+  const auto target = dir.write("target.txt", "keep");
+  const auto folder = dir.makeDir("folder");
+  const auto fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto link = dir.file("link");
+  fs::create_symlink(target, link);
+  fs::create_directory_symlink(folder, dir.file("linked"));
+  for (const std::string& spec : {folder, fifo}) {
+    SCOPED_TRACE(spec);
+    EXPECT_EQ(errorNumberOf([&] { (void)platform::readFile(spec); }), vb::kErrPathFileAccess);
+    EXPECT_EQ(errorNumberOf([&] { (void)platform::readFileHead(spec, 3); }),
+              vb::kErrPathFileAccess);
+  }
+  for (const std::string& spec : {folder, fifo, link}) {
+    SCOPED_TRACE(spec);
+    EXPECT_EQ(errorNumberOf([&] { platform::deleteFile(spec); }), vb::kErrPathFileAccess);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(spec)));
+  }
+  EXPECT_EQ(errorNumberOf([&] { platform::appendFile(link, "x"); }), vb::kErrPathFileAccess);
+  EXPECT_NE(errorNumberOf([&] { platform::appendFile(fifo, "x"); }), 0);  // no reader: no wait
+  EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, link); }),
+            vb::kErrPathFileAccess);
+  EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, dir.file("linked/t")); }),
+            vb::kErrPathFileAccess);
+  EXPECT_EQ(dir.read("target.txt"), "keep");
+  EXPECT_TRUE(dir.names("folder").empty());
+  EXPECT_EQ(platform::readFile(link), "keep");  // links are followed for reading
+  EXPECT_EQ(errorNumberOf([&] { (void)platform::readFile(target, 3); }), vb::kErrOverflow);
 }
 
 TEST_F(PlatformFileSystem, FileFacts) {

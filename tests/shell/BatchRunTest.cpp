@@ -24,6 +24,8 @@ using batchtest::operator+;
 namespace fs = std::filesystem;
 
 const Lines kHead = {"Attribute VB_Name = \"modA\"", "Option Explicit", ""};
+const std::string kRigErr = crlf({"Attribute VB_Name = \"modRigErr\"", "Public Sub In(ByVal s)",
+                                  "End Sub", "Public Sub Out()", "End Sub"});
 const Lines kFormHead = {"VERSION 5.00",
                          "Begin VB.Form frmMain",
                          "   Caption         =   \"Main\"",
@@ -38,10 +40,10 @@ class BatchProject : public batchtest::BatchRun {
     BatchRun::SetUp();
     tmp_.write("tpl/t.rig", crlf(Lines{"[AuxModules]", "Module=modRigErr; rigerr.bas"} +
                                  batchtest::kTemplateBlocks));
+    tmp_.write("tpl/rigerr.bas", kRigErr);
   }
-  [[nodiscard]] std::string aux() const {
-    return "Module=modRigErr; " + tmp_.file("tpl/rigerr.bas");
-  }
+  // The project lists its own copy of the runtime module, beside it.
+  [[nodiscard]] static std::string aux() { return "Module=modRigErr; rigerr.bas"; }
   [[nodiscard]] std::string tpl() const { return tmp_.file("tpl/t.rig"); }
 
   // modA: a Sub and a Function; frmMain: a form with its load handler.
@@ -69,8 +71,9 @@ class BatchProject : public batchtest::BatchRun {
                  "              Begin Template: " + tpl(),
                  "              End Template",
                  "              Begin Module List: " + project} +
-           listNotes +
-           Lines{"              End Module List",
+           listNotes + Lines{"              End Module List", "              Begin Project: " + project} +
+           projectNotes +
+           Lines{"              End Project",
                  "              Begin Module: modA.bas",
                  "                Begin Procedure: Declarations",
                  "                End Procedure",
@@ -85,10 +88,10 @@ class BatchProject : public batchtest::BatchRun {
                  "                Begin Procedure: Form_Load",
                  "                End Procedure",
                  "              End Module",
-                 "              Begin Project: " + project} +
-           projectNotes +
-           Lines{"              End Project", "            End Rig Step", "          <->",
-                 "          End Job Step [D]", "          <->"};
+                 "            End Rig Step",
+                 "          <->",
+                 "          End Job Step [D]",
+                 "          <->"};
   }
   [[nodiscard]] Lines adHocJobLog(const std::string& project) const {
     return {"        ",
@@ -139,6 +142,8 @@ TEST_F(BatchProject, KeyedProjectIsAppliedAndRemoved) {
   EXPECT_EQ(tmp_.read("p/ZINTHBKA/frmMain.frm"), crlf(plainForm()));
   EXPECT_EQ(tmp_.read("p/ZINTHBKA/x.vbp"), crlf(projectLines));
   EXPECT_EQ(tmp_.names("p/ZINTHBKA"), (std::vector<std::string>{"frmMain.frm", "x.vbp"}));
+  EXPECT_EQ(tmp_.read("p/rigerr.bas"), kRigErr);
+  EXPECT_EQ(tmp_.read("common/rigerr.bas"), crlf(kHead));
   EXPECT_EQ(jobLog(), adHocJobLog(project));
   const Lines listNotes = {
       "*               Skipped non-existent module: " + tmp_.file("p/missing.bas"),
@@ -211,8 +216,8 @@ TEST_F(BatchProject, OldFormProjectSkipsBinaryFiles) {
   ASSERT_EQ(rigged.size(), projectLines.size() + 1);
   EXPECT_EQ(Lines(rigged.begin(), rigged.begin() + 5),
             Lines(projectLines.begin(), projectLines.begin() + 5));
-  // The old form writes the aux module's spec in capitals.
-  EXPECT_EQ(rigged[5], tmp_.file("tpl/rigerr.bas"));
+  // The old form lists the aux module's copy by its bare name.
+  EXPECT_EQ(rigged[5], "rigerr.bas");
   EXPECT_EQ(rigged[6], "ProjWinSize=152,402,248,215");
   const Lines listNotes = {
       "*               Skipped non-text module: " + tmp_.file("p/binary.bas") +
@@ -264,11 +269,12 @@ TEST_F(BatchProject, AJobRunsEveryStepAndReportsTheFailedOnes) {
   tmp_.makeDir("p3");
 
   const batchtest::ProgramRun jobRun = run({job});
-  // The job ran through, but not every step did: scripts see an error.
+  // The job ran through, but not every step did: scripts see an error, and where it is.
   EXPECT_EQ(jobRun.status, 1);
   EXPECT_EQ(jobRun.err,
             "p1.vbp: /remove t.rig\np1.vbp: /apply t.rig\np2.vbp: /apply missing.rig\n"
-            "none.vbp: /apply t.rig\np2.vbp: /apply t.rig\nCompleted...\n");
+            "p2.vbp: /apply t.rig\nCompleted with errors: 2 errors; see " +
+                tmp_.file("p2/zinth_steplog.txt") + ", " + tmp_.file("app/ZINTH_JOBLOG.TXT") + "\n");
   const std::string failed = "*         Error in job step; see log for details";
   const std::string skipping = "*         Skipping to next job step...";
   EXPECT_EQ(
@@ -278,8 +284,8 @@ TEST_F(BatchProject, AJobRunsEveryStepAndReportsTheFailedOnes) {
              "          Step: Re-rig   Logged to: " + tmp_.file("p1/re-rig.log"),
              "          Step: No template   Logged to: " + tmp_.file("p2/zinth_steplog.txt"),
              failed, skipping,
-             "          Step: No project   Logged to: " + tmp_.file("p3/zinth_steplog.txt"), failed,
-             skipping, "          Step: Good   Logged to: " + tmp_.file("p2/good.log"),
+             "          Step: No project   Logged to: " + tmp_.file("p3/zinth_steplog.txt"),
+             "*     Error: File not found (53)", failed, skipping, "          Step: Good   Logged to: " + tmp_.file("p2/good.log"),
              "        <=>", "        End Job [D]", "        <=>"}));
   // Remove then Apply: one backup, of the files as they were before the step.
   EXPECT_EQ(tmp_.read("p1/modA.bas"), crlf(riggedA()));
@@ -294,9 +300,8 @@ TEST_F(BatchProject, AJobRunsEveryStepAndReportsTheFailedOnes) {
   const Lines noTemplate = log("p2/zinth_steplog.txt");
   ASSERT_FALSE(noTemplate.empty());
   EXPECT_EQ(noTemplate.back(), "*           Unable to load rig template...");
-  const Lines noProject = log("p3/zinth_steplog.txt");
-  ASSERT_FALSE(noProject.empty());
-  EXPECT_EQ(noProject.back(), "*           Unable to build module list...");
+  // Without its project a job step writes no step log.
+  EXPECT_FALSE(fs::exists(tmp_.file("p3/zinth_steplog.txt")));
   EXPECT_EQ(tmp_.read("p2/frmMain.frm"), crlf(riggedForm()));
   EXPECT_EQ(log("p2/good.log").back(), "          <->");
   EXPECT_TRUE(tempFilesLeft().empty());

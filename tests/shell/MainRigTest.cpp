@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/RunnerFixture.h"
 #include "log/FakeFrontEnd.h"
 #include "log/modRigLog.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -141,14 +143,15 @@ TEST_F(MainRig, ACancelledRunShowsNoMessage) {
   EXPECT_EQ(fe_.calls.back(), "MeterHide||Cancelled...");
 }
 
-// A run whose only step failed still shows as completed; a script must not take it for a
-// success.
-TEST_F(MainRig, ARunWhoseStepFailedCompletesWithTheErrorStatus) {
+// A run whose only step failed ran to its end, but with errors, and says where they are; a
+// script must not take it for a success.
+TEST_F(MainRig, ARunWhoseStepFailedCompletesWithErrors) {
   const RigOutcome outcome = rigProject("missing.rig");
-  EXPECT_EQ(outcome, RigOutcome::StepFailed);
+  EXPECT_EQ(outcome, RigOutcome::CompletedWithErrors);
   EXPECT_EQ(main_nExitStatus(outcome), kExitError);
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(fe_.calls.back(), "MeterHide||Completed...");
+  EXPECT_EQ(fe_.calls.back(),
+            "MeterHide||Completed with errors: 1 error; see " + tmp_.file("p/zinth_steplog.txt"));
   EXPECT_EQ(tmp_.read("p/a.bas"), plainModule("modA", "A"));
 }
 
@@ -211,6 +214,142 @@ TEST_F(MainRig, WithADisplayTheWindowSystemTakesTheRoads) {
 
   main_SetProcessEnd(previousEnd);
   main_SetWindowSystem(nullptr);
+}
+
+// --- A run that fails or stops anywhere leaves a project that compiles ---
+
+// A project of three modules (one in a folder of its own) and a template whose runtime module
+// the rigged code calls.
+class RunSafety : public MainRig {
+ protected:
+  void SetUp() override {
+    MainRig::SetUp();
+    tmp_.write("rt/Rt.bas", kRuntime);
+    tmp_.write("rt.rig", crlf({"[AuxModules]", "Module=modRt; rt/Rt.bas"}) + runnertest::kTemplate);
+  }
+  static constexpr const char* kNames[3] = {"a", "sub/b", "c"};
+  [[nodiscard]] static std::string plain(int i) {
+    return plainModule(std::string("mod") + kNames[i], "P" + std::to_string(i));
+  }
+  [[nodiscard]] static std::string rigged(int i) {
+    return riggedModule(std::string("mod") + kNames[i], "P" + std::to_string(i));
+  }
+  // Writes the project afresh, plain or as an Apply leaves it, with nothing left of other runs.
+  void writeProject(bool tfRigged) {
+    std::filesystem::remove_all(tmp_.file("p"));
+    std::string lines = crlf(
+        {"Type=Exe", "Module=moda; a.bas", "Module=modsub/b; sub\\b.bas", "Module=modc; c.bas"});
+    for (int i = 0; i < 3; ++i) {
+      tmp_.write(std::string("p/") + kNames[i] + ".bas", tfRigged ? rigged(i) : plain(i));
+    }
+    if (tfRigged) {
+      lines += kAuxLine + "\r\n";
+      tmp_.write("p/Rt.bas", kRuntime);
+    }
+    tmp_.write("p/P.vbp", lines);
+    projectBefore_ = lines;
+  }
+  RigOutcome rig(std::int16_t nRigMode) {
+    log_ResetForTesting();
+    return main_Rig("", "", tmp_.file("p/P.vbp"), tmp_.file("rt.rig"), nRigMode);
+  }
+  // Every file whole (as it was or as rigged), every backup a whole copy of the file as it
+  // was, nothing temporary left, and no rigged module in a project that does not list the
+  // runtime module it calls.
+  void expectComplete(bool tfStartedRigged) {
+    const std::string project = tmp_.read("p/P.vbp");
+    const bool tfListed = project.find(kAuxLine) != std::string::npos;
+    EXPECT_TRUE(project == projectBefore_ ||
+                project == crlf({"Type=Exe", "Module=moda; a.bas", "Module=modsub/b; sub\\b.bas",
+                                 "Module=modc; c.bas"}) ||
+                project == projectBefore_ + kAuxLine + "\r\n")
+        << project;
+    if (tfListed) {
+      EXPECT_EQ(tmp_.read("p/Rt.bas"), kRuntime);
+    }
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(kNames[i]);
+      const std::string text = tmp_.read(std::string("p/") + kNames[i] + ".bas");
+      EXPECT_TRUE(text == plain(i) || text == rigged(i)) << text;
+      EXPECT_TRUE(text != rigged(i) || tfListed) << "a rigged module calls a runtime not listed";
+    }
+    for (const char* dir : {"p", "p/sub"}) {
+      for (const std::string& backupDir : tmp_.names(dir)) {
+        if (backupDir.rfind("ZINTHBK", 0) != 0) continue;
+        const std::string sub = std::string(dir) + "/" + backupDir;
+        for (const std::string& name : tmp_.names(sub)) {
+          const std::string copy = tmp_.read(sub + "/" + name);
+          if (name == "P.vbp") {
+            EXPECT_EQ(copy, projectBefore_);
+          } else {
+            const int i = name == "a.bas" ? 0 : name == "b.bas" ? 1 : 2;
+            EXPECT_EQ(copy, tfStartedRigged ? rigged(i) : plain(i)) << sub << "/" << name;
+          }
+        }
+      }
+      for (const std::string& name : tmp_.names(dir)) EXPECT_NE(name.rfind("~TMP", 0), 0U) << name;
+    }
+    EXPECT_TRUE(tmp_.names("tmp").empty());
+  }
+
+  static inline const std::string kRuntime =
+      crlf({"Attribute VB_Name = \"modRt\"", "Public Sub In(ByVal s As String)", "End Sub",
+            "Public Sub Out()", "End Sub", "Public Sub Done()", "End Sub"});
+  static inline const std::string kAuxLine = "Module=modRt; Rt.bas";
+  std::string projectBefore_;
+};
+
+// One failure injected into each write of an Apply in turn (modules, runtime copy, project
+// file, backups, logs): the run never reports success, and the project is whole and compiles.
+TEST_F(RunSafety, AFailedWriteAnywhereInAnApplyIsReportedAndLeavesAWholeProject) {
+  int nFailedRuns = 0;
+  for (int n = 1; n < 500; ++n) {
+    SCOPED_TRACE(n);
+    writeProject(false);
+    platform::testing::failNthWrite(n);
+    const RigOutcome outcome = rig(kRigModeApply);
+    platform::testing::failNthWrite(0);
+    if (outcome == RigOutcome::Completed) {
+      // Past the last write: the run went through.
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tmp_.read(std::string("p/") + kNames[i] + ".bas"), rigged(i));
+      break;
+    }
+    ++nFailedRuns;
+    EXPECT_NE(main_nExitStatus(outcome), kExitCompleted);
+    expectComplete(false);
+  }
+  EXPECT_GT(nFailedRuns, 20);
+}
+
+// A cancel after any number of modules of an Apply or a Remove: the modules done are rigged or
+// cleaned, the others untouched, and the project lists the runtime while any module calls it.
+TEST_F(RunSafety, ACancelAtEveryModuleBoundaryLeavesAProjectThatCompiles) {
+  for (const std::int16_t nRigMode : {kRigModeApply, kRigModeRemove}) {
+    for (int nModulesDone = 0; nModulesDone <= 3; ++nModulesDone) {
+      SCOPED_TRACE(std::to_string(nRigMode) + " after " + std::to_string(nModulesDone));
+      const bool tfRigged = nRigMode == kRigModeRemove;
+      writeProject(tfRigged);
+      fe_.calls.clear();
+      // The bar moves once when the rig step begins, then once after each module.
+      fe_.onDoEvents = [this, nModulesDone] {
+        const auto nBar = std::count_if(fe_.calls.begin(), fe_.calls.end(), [](const auto& c) {
+          return c.rfind("MeterUpdate|||", 0) == 0;
+        });
+        if (nBar - 1 >= nModulesDone && !log_tfHalted())
+          log_LogEvent_Cancel("[Cancel button pressed]");
+      };
+      const RigOutcome outcome = rig(nRigMode);
+      fe_.onDoEvents = nullptr;
+      EXPECT_EQ(outcome, RigOutcome::Cancelled);
+      expectComplete(tfRigged);
+      for (int i = 0; i < 3; ++i) {
+        const bool tfDone = i < nModulesDone;
+        EXPECT_EQ(tmp_.read(std::string("p/") + kNames[i] + ".bas"),
+                  tfDone != tfRigged ? rigged(i) : plain(i));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -386,10 +386,12 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
       {"/apply /?", kExitUsage, false, ""},
       {"", kExitError, false, kNeedsDisplay},
       {"/INI /?", kExitError, false, kNeedsDisplay},
-      // Batch runs of files that do not exist: the job halts; the step fails.
+      // Batch runs of files that do not exist: the job halts; the step fails before its rig
+      // step begins, and the job log tells.
       {"job.rij", kExitHalted, true,
        "Zinth Job Halted: Error preparing job steps: " + inCwd("job.rij") + "\nHalted...\n"},
-      {"p.vbp /merge t.rig", kExitError, true, "p.vbp: /merge t.rig\nCompleted...\n"},
+      {"p.vbp /merge t.rig", kExitError, true,
+       "Completed with errors: 1 error; see " + app("ZINTH_JOBLOG.TXT") + "\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line);
@@ -434,8 +436,8 @@ TEST_F(ModMainStartTest, FlushEachFileSettingIsHonoured) {
     EXPECT_EQ(readBytes(project / "ZINTHBKA" / "Main.bas"), sModule);
     const int nFlushed = platform::testing::fileFlushCount() - nFlushes;
     const int nSynced = platform::testing::fileSystemSyncCount() - nSyncs;
-    // Backups of module and project, module, project.
-    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 4 : 0);
+    // Backups of module and project, module, project, the runtime module copied in.
+    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 5 : 0);
     EXPECT_EQ(nSynced, row.tfFlushEachFile ? 0 : 1);
   }
   platform::setFlushEachFile(false);

@@ -2,7 +2,7 @@ MODTALLY.BAS
 FRMTALLY.FRM
 CLSLEDGER.CLS
 CTLGAUGE.CTL
-/home/me/.local/lib/zinth/templates/errtrap/ZinthErr.bas
+ZinthErr.bas
 ProjWinSize=152,402,248,215
 ProjWinShow=2
 IconForm="frmTally"

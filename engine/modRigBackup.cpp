@@ -1,0 +1,88 @@
+#include "engine/modRigBackup.h"
+
+#include <map>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/VbError.h"
+#include "support/modFileUtil.h"
+
+namespace {
+
+bool tfFailed = false;
+// The backup directory each base directory's copies go to in this job step.
+std::map<std::string, std::string> jobStepDirs;
+
+std::string prisDirectoryOf(const std::string& sFileSpec) {
+  const std::size_t nSep = sFileSpec.find_last_of("\\/");
+  return sFileSpec.substr(0, nSep == std::string::npos ? 0 : nSep + 1);
+}
+
+// "<dir>ZINTHBKA" for 0, "<dir>ZINTHBKA.<n>" after it.
+std::string prisNumbered(const std::string& sBase, int nNumber) {
+  return nNumber == 0 ? sBase : sBase + "." + std::to_string(nNumber);
+}
+
+// The highest-numbered backup directory that exists (0: the unnumbered one, or none yet). A plain
+// file where the unnumbered directory belongs is refused: the backups would go astray.
+int prinHighest(const std::string& sBase) {
+  if (platform::fileExists(sBase) && !platform::directoryExists(sBase)) {
+    vb::raise(vb::kErrPathFileAccess);
+  }
+  int nNumber = 0;
+  while (platform::directoryExists(prisNumbered(sBase, nNumber + 1))) ++nNumber;
+  return nNumber;
+}
+
+// The directory this job step's copies beside one directory go to: the unnumbered one while
+// no earlier run has put copies there, else a new one numbered after the highest. A name taken
+// in it (in any letter case) moves the copy on to the next new one.
+std::string prisTargetDir(const std::string& sFileSpec, const std::string& sBackupDirName) {
+  const std::string sBase = prisDirectoryOf(sFileSpec) + sBackupDirName;
+  const std::string sName = file_sFileName(sFileSpec);
+  const int nHighest = prinHighest(sBase);
+  const auto found = jobStepDirs.find(sBase);
+  std::string sDir = found != jobStepDirs.end() && platform::directoryExists(found->second)
+                         ? found->second
+                         : std::string();
+  if (sDir.empty()) {
+    const bool tfUnused = nHighest == 0 && (!platform::fileExists(sBase) ||
+                                            platform::findFiles(sBase + "/*", true).empty());
+    sDir = prisNumbered(sBase, tfUnused ? 0 : nHighest + 1);
+  }
+  if (platform::fileExists(sDir + "/" + sName)) sDir = prisNumbered(sBase, nHighest + 1);
+  jobStepDirs[sBase] = sDir;
+  return sDir;
+}
+
+}  // namespace
+
+std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName) {
+  try {
+    const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
+    if (!platform::directoryExists(sDir)) platform::makeDirectory(sDir);
+    const std::string sCopy = sDir + "/" + file_sFileName(sFileSpec);
+    platform::copyFileAtomically(sFileSpec, sCopy);
+    return sCopy;
+  } catch (...) {
+    tfFailed = true;
+    throw;
+  }
+}
+
+void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName) {
+  const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
+  const std::string sParent = platform::directoryExists(sDir) ? sDir : prisDirectoryOf(sFileSpec);
+  // A file made and removed again says more than the permission bits (root, read-only mounts).
+  platform::deleteFile(platform::makeTempFile(sParent, "~TMP"));
+}
+
+bool backup_tfFailed() {
+  return tfFailed;
+}
+
+void backup_BeginJobStep() {
+  tfFailed = false;
+  jobStepDirs.clear();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Backup copies: a file is copied into the backup directory beside it just before a job step
+// first replaces it. Copies an earlier run left there are never replaced: a job step whose backup
+// directory already holds copies puts its own into a new numbered directory beside it
+// ("ZINTHBKA.1", ".2", ...), so the unnumbered one holds the oldest copies and the highest number
+// those of the latest run.
+
+#include <string>
+
+// Copies the file into its backup directory (made when missing) and returns the copy's spec.
+// Throws VbError when the directory cannot be made or the copy fails; the failure is also
+// remembered for backup_tfFailed.
+std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName);
+
+// Throws VbError unless a backup of the file could be made: the backup directory beside it exists
+// as a directory or can be made there. Makes nothing.
+void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName);
+
+// Starts a job step: its copies go to directories of their own, and no backup has failed yet.
+void backup_BeginJobStep();
+// A backup failed in this job step: nothing may be replaced any more.
+[[nodiscard]] bool backup_tfFailed();
