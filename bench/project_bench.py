@@ -613,14 +613,19 @@ def generate_project(root, n_lines, seed):
 # ---------------------------------------------------------------------------
 
 BACKUP_DIRS = {"zinthbka", "zinthbkr"}
+RUNTIME_FILE = "benchrt.bas"
 
 
 def project_files(root):
     """Relative paths of the project file and the modules (no backups, no logs)."""
     found = []
     for dirpath, dirnames, filenames in os.walk(root):
-        dirnames[:] = [d for d in dirnames if d.lower() not in BACKUP_DIRS]
+        # Backup directories, numbered ones (ZINTHBKA.1, ...) included.
+        dirnames[:] = [d for d in dirnames if d.lower().split(".")[0] not in BACKUP_DIRS]
         for name in filenames:
+            # The template's runtime module, copied in by Apply, is not one of the project's.
+            if dirpath == root and name.lower() == RUNTIME_FILE:
+                continue
             if name.lower().endswith((".vbp", ".bas", ".cls", ".frm")):
                 found.append(os.path.relpath(os.path.join(dirpath, name), root))
     return sorted(found)
