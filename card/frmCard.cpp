@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -74,8 +75,12 @@ std::string prisFax() {
   return "Fax to:\n\n" + priS(cardmaker::sFaxNumber);
 }
 
+// The user's own short date, with the year in full so the card cannot be misread.
 std::string prisDate(QDate today) {
-  return "Date: " + today.toString("MM-dd-yyyy").toStdString();
+  const QLocale locale;
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains("yyyy")) format.replace("yy", "yyyy");
+  return "Date: " + locale.toString(today, format).toStdString();
 }
 
 std::string prisWelcome() {
@@ -119,7 +124,10 @@ QWidget* priAddField(QWidget* frame, std::size_t i) {
   label->adjustSize();
   QWidget* field = priNewField(frame, design.tfMultiLine);
   field->setObjectName(QString("txtReg_%1").arg(i));
-  field->setFont(cardlayout_Font(9.75));
+  // What the user types is plain text; only the card's own labels are bold.
+  QFont font = cardlayout_Font(9.75);
+  font.setBold(false);
+  field->setFont(font);
   cardlayout_Place(field, design.nLeft, design.nTop, design.nWidth, design.nHeight);
   return field;
 }
@@ -148,7 +156,9 @@ void priCaretToStart(QWidget* field) {
 // The window's image at its physical size on screen, so that it prints at that size.
 QImage priWindowImage(QWidget* window) {
   QImage image = window->grab().toImage();
-  const int nDotsPerMetre = qRound(cardlayout_nDpi() * image.devicePixelRatio() / 0.0254);
+  // A card grown with a larger font still prints at the design's size.
+  const int nDotsPerMetre =
+      qRound(cardlayout_nDpi() * image.devicePixelRatio() * cardlayout_nFontScale() / 0.0254);
   image.setDotsPerMeterX(nDotsPerMetre);
   image.setDotsPerMeterY(nDotsPerMetre);
   return image;

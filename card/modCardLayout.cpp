@@ -1,5 +1,6 @@
 #include "card/modCardLayout.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr int nTwipsPerInch = 1440;
+// The application font size the layout was made for.
+constexpr double kDesignFontPoints = 9.0;
 
 QScreen* priScreen() {
   return QGuiApplication::primaryScreen();
@@ -20,8 +23,14 @@ int cardlayout_nDpi() {
   return screen == nullptr ? 96 : qRound(screen->logicalDotsPerInch());
 }
 
+double cardlayout_nFontScale() {
+  const double points = QFontInfo(QGuiApplication::font()).pointSizeF();
+  return points > kDesignFontPoints ? points / kDesignFontPoints : 1.0;
+}
+
 int cardlayout_nPixels(int nTwips) {
-  return qRound(static_cast<double>(nTwips) * cardlayout_nDpi() / nTwipsPerInch);
+  return qRound(static_cast<double>(nTwips) * cardlayout_nDpi() * cardlayout_nFontScale() /
+                nTwipsPerInch);
 }
 
 void cardlayout_Place(QWidget* widget, int nLeft, int nTop, int nWidth, int nHeight) {
@@ -49,7 +58,7 @@ QFont cardlayout_Font(double points) {
   font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
                     "DejaVu Sans Condensed", "DejaVu Sans"});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
+  font.setPointSizeF(points * cardlayout_nFontScale());
   return font;
 }
 

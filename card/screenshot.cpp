@@ -42,7 +42,11 @@ void priFillSample(frmCard& card) {
                            "ada.whitfield@example.co.uk"};
   for (int i = 0; i < 9; ++i) {
     QWidget* field = card.findChild<QWidget*>(QString("txtReg_%1").arg(i));
-    if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(samples[i]);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+      line->setText(samples[i]);
+      // As after the user has left the field.
+      line->setCursorPosition(0);
+    }
     if (auto* text = qobject_cast<QPlainTextEdit*>(field)) text->setPlainText(samples[i]);
   }
 }

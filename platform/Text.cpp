@@ -102,4 +102,44 @@ std::string_view trimBlanks(std::string_view text) noexcept {
   return trimRightBlanks(trimLeftBlanks(text));
 }
 
+namespace {
+
+// 0x80 to 0x9F; 0 marks the five codes Windows-1252 leaves unassigned.
+constexpr std::array<char16_t, 32> kHighControls{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+char32_t unicodeFromAnsi(unsigned char c) noexcept {
+  if (c < 0x80 || c > 0x9F) return c;
+  const char16_t u = kHighControls[c - 0x80];
+  return u != 0 ? u : c;
+}
+
+char ansiFromUnicode(char32_t u) noexcept {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == u) return static_cast<char>(0x80 + i);
+  }
+  if (u >= 0x80 && u <= 0x9F) return static_cast<char>(u);
+  return '?';
+}
+
+std::string sAnsiFromUtf8(std::string_view text) {
+  std::string sAnsi;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t u = nMore == 0 ? lead : lead & (0x3F >> nMore);
+    for (int k = 1; k <= nMore && i + k < text.size(); ++k) {
+      u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    sAnsi += ansiFromUnicode(u);
+    i += static_cast<std::size_t>(nMore) + 1;
+  }
+  return sAnsi;
+}
+
 }  // namespace platform

@@ -20,4 +20,12 @@ namespace platform {
 [[nodiscard]] std::string_view trimLeftBlanks(std::string_view text) noexcept;
 [[nodiscard]] std::string_view trimRightBlanks(std::string_view text) noexcept;
 
+// Between a Windows-1252 byte and the character it stands for, for text shown or taken
+// from outside. The five bytes the code page leaves unassigned stand for the C1 controls
+// of the same number, so no byte is lost; a character the code page lacks becomes "?".
+[[nodiscard]] char32_t unicodeFromAnsi(unsigned char c) noexcept;
+[[nodiscard]] char ansiFromUnicode(char32_t u) noexcept;
+// UTF-8 text (from the C library in a UTF-8 locale) in the ANSI code page.
+[[nodiscard]] std::string sAnsiFromUtf8(std::string_view text);
+
 }  // namespace platform

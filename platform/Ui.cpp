@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/Text.h"
+
 namespace platform {
 namespace {
 
@@ -51,9 +53,73 @@ std::string priFormat(const char* format, const std::tm& tm) {
   return std::string(buffer, n);
 }
 
-bool priPlainLocale() {
-  const char* name = std::setlocale(LC_TIME, nullptr);
-  return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+// The order of day, month and year in a short date format ("dmy", "mdy" or "ymd"), and
+// whether the day is followed by a full stop, as in "%d.%m.%Y".
+struct DateOrder {
+  std::string sOrder;
+  bool tfDayStop = false;
+};
+
+char priDatePart(char conversion) {
+  switch (conversion) {
+    case 'd':
+    case 'e':
+      return 'd';
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+      return 'm';
+    case 'y':
+    case 'Y':
+    case 'C':
+    case 'G':
+    case 'g':
+      return 'y';
+    default:
+      return 0;
+  }
+}
+
+DateOrder priDateOrder(std::string_view sFormat) {
+  DateOrder order;
+  auto add = [&order](char part) {
+    if (part != 0 && order.sOrder.find(part) == std::string::npos) order.sOrder += part;
+  };
+  for (std::size_t i = 0; i < sFormat.size(); ++i) {
+    if (sFormat[i] != '%') continue;
+    // Flags, widths and the E and O modifiers come between "%" and the conversion.
+    std::size_t j = i + 1;
+    while (j < sFormat.size() && std::strchr("-_0^#EO123456789", sFormat[j]) != nullptr) ++j;
+    if (j >= sFormat.size()) break;
+    const char conversion = sFormat[j];
+    if (conversion == 'F') {
+      for (char part : {'y', 'm', 'd'}) add(part);
+    } else if (conversion == 'D') {
+      for (char part : {'m', 'd', 'y'}) add(part);
+    } else {
+      add(priDatePart(conversion));
+      if (priDatePart(conversion) == 'd' && j + 1 < sFormat.size() && sFormat[j + 1] == '.') {
+        order.tfDayStop = true;
+      }
+    }
+    i = j;
+  }
+  if (order.sOrder.size() != 3) order.sOrder = "dmy";
+  return order;
+}
+
+// Long-date pictures for strftime; D stands for the day without a leading zero.
+std::string prisLongDatePicture(const DateOrder& order) {
+  if (order.sOrder.front() == 'm') return "%A, %B D, %Y";
+  if (order.sOrder.front() == 'y') return "%A, %Y %B D";
+  return order.tfDayStop ? "%A, D. %B %Y" : "%A, D %B %Y";
+}
+
+bool pritfUtf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
@@ -95,15 +161,22 @@ LongDateTimeFn setLongDateTime(LongDateTimeFn fn) {
   return priExchange(gLongDateTime, std::move(fn));
 }
 
+std::string sLongDateTimeIn(const std::tm& tm, std::string_view sDateFormat,
+                            std::string_view sTimeFormat) {
+  std::string sPicture = prisLongDatePicture(priDateOrder(sDateFormat));
+  sPicture.replace(sPicture.find('D'), 1, std::to_string(tm.tm_mday));
+  sPicture += ' ';
+  sPicture += sTimeFormat.empty() ? std::string_view("%H:%M:%S") : sTimeFormat;
+  const std::string sText = priFormat(sPicture.c_str(), tm);
+  // The log is written in the ANSI code page; names from a UTF-8 locale are turned into it.
+  return pritfUtf8Locale() ? sAnsiFromUtf8(sText) : sText;
+}
+
 std::string sLongDateTime(std::time_t when) {
   if (gLongDateTime) return gLongDateTime(when);
   std::tm tm{};
   ::localtime_r(&when, &tm);
-  const std::string day = std::to_string(tm.tm_mday);
-  if (priPlainLocale()) {
-    return priFormat(("%A, %B " + day + ", %Y %H:%M:%S").c_str(), tm);
-  }
-  return priFormat(("%A, " + day + " %B %Y ").c_str(), tm) + priFormat(nl_langinfo(T_FMT), tm);
+  return sLongDateTimeIn(tm, nl_langinfo(D_FMT), nl_langinfo(T_FMT));
 }
 
 }  // namespace platform

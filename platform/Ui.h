@@ -37,6 +37,11 @@ ClockFn setClock(ClockFn fn);
 // Local date and time in the locale's long date and time formats ("dddddd ttttt"). The
 // C library's locale by default; the window program installs its toolkit's formats.
 [[nodiscard]] std::string sLongDateTime(std::time_t when);
+// The same for a broken-down time and a locale's short date and time formats (its D_FMT
+// and T_FMT): the weekday, then day, full month name and year in the order the short
+// date format puts them, then the time in the time format.
+[[nodiscard]] std::string sLongDateTimeIn(const std::tm& tm, std::string_view sDateFormat,
+                                          std::string_view sTimeFormat);
 using LongDateTimeFn = std::function<std::string(std::time_t when)>;
 LongDateTimeFn setLongDateTime(LongDateTimeFn fn);
 

@@ -64,6 +64,20 @@ std::size_t prinWordEnd(const std::string& s, std::size_t i) {
   return i;
 }
 
+// A Rem statement is a comment like an apostrophe: it starts a statement (the line, a
+// line number or a colon stands before it).
+bool pritfRemAt(const std::string& s, std::size_t nBegin, std::size_t nEnd,
+                const std::vector<Token>& tokens) {
+  if (!platform::equalsNoCase(std::string_view(s).substr(nBegin, nEnd - nBegin), "Rem")) {
+    return false;
+  }
+  if (tokens.empty() || tokens.back().kind == Token::kColon) return true;
+  const std::string_view sFirst =
+      std::string_view(s).substr(tokens[0].nBegin, tokens[0].nEnd - tokens[0].nBegin);
+  return tokens.size() == 1 &&
+         std::all_of(sFirst.begin(), sFirst.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The tokens of the line's code, up to its comment. False for an unclosed literal.
 bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < s.size();) {
@@ -87,6 +101,7 @@ bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
       i = tokens.back().nEnd;
     } else if (pritfIdentChar(c)) {
       const std::size_t nEnd = prinWordEnd(s, i);
+      if (pritfRemAt(s, i, nEnd, tokens)) return true;
       // A lone "_" is the continuation mark.
       if (nEnd - i != 1 || c != '_') tokens.push_back({Token::kWord, i, nEnd});
       i = nEnd;
@@ -145,6 +160,25 @@ class Parser {
     return parseList(i);
   }
 
+  void splitStatements(StatementLine& line) const {
+    std::size_t i = 0;
+    if (i < tokens_.size() && tfAllDigits(i)) line.nCodeBegin = tokens_[i++].nEnd;
+    if (tfLabelAt(i)) {
+      line.nCodeBegin = tokens_[i + 1].nEnd;
+      i += 2;
+    }
+    for (;;) {
+      while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
+      if (i >= tokens_.size()) return;
+      std::size_t j = i;
+      // A single-line If holds the rest of the line, its colons included.
+      const bool tfIf = tfWord(i, "If");
+      while (j < tokens_.size() && (tfIf || tokens_[j].kind != Token::kColon)) ++j;
+      line.statements.push_back({tokens_[i].nBegin, tokens_[j - 1].nEnd});
+      i = j;
+    }
+  }
+
  private:
   [[nodiscard]] std::string_view text(std::size_t i) const {
     return std::string_view(s_).substr(tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin);
@@ -178,6 +212,61 @@ class Parser {
     return false;
   }
 
+ public:
+  // Items from token i up to an Else or the end of the line. A single-line If holds the
+  // rest of the line (its Else included); false for a block If or an ElseIf.
+  bool itemsTo(std::size_t& i, std::vector<LineItem>& out, int& nExits) const {
+    for (;;) {
+      while (i < tokens_.size() && tokens_[i].kind == Token::kColon) ++i;
+      if (i >= tokens_.size() || tfWord(i, "Else")) return true;
+      if (tfWord(i, "ElseIf")) return false;
+      if (tfWord(i, "If")) return ifItem(i, out, nExits);
+      std::size_t j = i;
+      while (j < tokens_.size() && tokens_[j].kind != Token::kColon && !tfWord(j, "Else")) ++j;
+      LineItem item;
+      item.range = {tokens_[i].nBegin, tokens_[j - 1].nEnd};
+      item.tfExit = j - i == 2 && tfExitAt(i);
+      if (item.tfExit) ++nExits;
+      out.push_back(std::move(item));
+      i = j;
+    }
+  }
+
+  bool ifItem(std::size_t& i, std::vector<LineItem>& out, int& nExits) const {
+    std::size_t t = i + 1;
+    while (t < tokens_.size() && !tfWord(t, "Then")) ++t;
+    if (t + 1 >= tokens_.size()) return false;
+    LineItem item;
+    item.tfIf = true;
+    item.range = {tokens_[i].nBegin, tokens_[t].nEnd};
+    i = t + 1;
+    if (!itemsTo(i, item.thenPart, nExits) || item.thenPart.empty()) return false;
+    if (i < tokens_.size()) {
+      item.tfElse = true;
+      ++i;
+      if (!itemsTo(i, item.elsePart, nExits)) return false;
+    }
+    out.push_back(std::move(item));
+    return true;
+  }
+
+  bool parseWithElse(ExitWithElse& p) const {
+    if (tokens_.empty()) return false;
+    std::size_t i = 0;
+    if (tfAllDigits(i)) p.nCodeBegin = tokens_[i++].nEnd;
+    if (tfLabelAt(i)) {
+      p.tfLabelOnly = p.nCodeBegin == 0;
+      p.nCodeBegin = tokens_[i + 1].nEnd;
+      i += 2;
+    }
+    p.nCodeEnd = tokens_.back().nEnd;
+    int nExits = 0;
+    if (!itemsTo(i, p.items, nExits) || i < tokens_.size() || nExits == 0) return false;
+    // A lone exit, or statements ending in one, are the simpler shape's.
+    return !(p.items.back().tfExit && nExits == 1);
+  }
+
+ private:
   bool parseList(std::size_t i) {
     out_.levels.emplace_back();
     for (;;) {
@@ -209,6 +298,23 @@ class Parser {
 };
 
 }  // namespace
+
+bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed) {
+  parsed = StatementLine{};
+  std::vector<Token> tokens;
+  if (!pritfTokenize(sRawLine, tokens)) return false;
+  InLineExit unused;
+  Parser(sRawLine, std::move(tokens), unused).splitStatements(parsed);
+  return true;
+}
+
+bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
+  parsed = ExitWithElse{};
+  std::vector<Token> tokens;
+  if (!pritfTokenize(sRawLine, tokens)) return false;
+  InLineExit unused;
+  return Parser(sRawLine, std::move(tokens), unused).parseWithElse(parsed);
+}
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
   parsed = InLineExit{};

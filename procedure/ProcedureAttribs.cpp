@@ -1,6 +1,8 @@
 // The declaration parse: a procedure's identifiers and type, and four ready-made source
 // expressions that list its arguments and return value with their values at run time.
 
+#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,9 @@ namespace {
 
 constexpr std::string_view kTypeChars = "%&!#@$";
 constexpr char kQuote = '"';
+// An argument expression stays well inside what a statement of continued lines may hold,
+// also with three of them on one block line.
+constexpr std::size_t kMaxArgExpression = 6000;
 
 struct Keyword {
   const char* sText;  // with its leading blank
@@ -58,66 +63,118 @@ FoundName priFindName(const std::string& sHead) {
   return found;
 }
 
+enum class Shown { kNot, kValue, kTypeName };
+
 struct Item {
   std::string sName;
-  bool tfSimple = false;
-  bool tfOptional = false;
+  Shown shown = Shown::kNot;
 };
 
-bool pritfSimpleType(const std::string& sType) {
-  static const char* const kSimple[] = {"Boolean", "Byte",     "Integer", "Long",   "Single",
-                                        "Double",  "Currency", "Decimal", "String", "Date"};
-  for (const char* sSimple : kSimple) {
-    if (platform::equalsNoCase(sType, sSimple)) return true;
+bool pritfOneOf(const std::string& sWord, std::initializer_list<const char*> words) {
+  for (const char* s : words) {
+    if (platform::equalsNoCase(sWord, s)) return true;
   }
   return false;
 }
 
-// One argument (or the return value): its name, whether its value can be shown through
-// CStr, whether it may be missing.
+bool pritfSimpleType(const std::string& sType) {
+  return pritfOneOf(sType, {"Boolean", "Byte", "Integer", "Long", "Single", "Double", "Currency",
+                            "Decimal", "String", "Date"});
+}
+
+// Object types every project knows; TypeName shows any object, Nothing included. Other
+// types may be records, which no function takes, so their values are not shown; short
+// names that a project might give a record of its own (Line, Data ...) count only with
+// their library's name in front (VB.Line).
+bool pritfObjectType(const std::string& sType) {
+  if (tfStartsWithNoCase(sType, "VB.") && sType.size() > 3) return true;
+  return pritfOneOf(
+      sType,
+      {"Object",        "Form",       "MDIForm",      "Control",      "Collection", "UserControl",
+       "PropertyPage",  "StdFont",    "StdPicture",   "IPictureDisp", "IFontDisp",  "TextBox",
+       "CommandButton", "CheckBox",   "OptionButton", "ListBox",      "ComboBox",   "PictureBox",
+       "HScrollBar",    "VScrollBar", "DriveListBox", "DirListBox",   "FileListBox"});
+}
+
+bool pritfEnumType(const std::string& sType) {
+  for (const std::string& sEnum : state().enumNames) {
+    if (platform::equalsNoCase(sType, sEnum)) return true;
+  }
+  return false;
+}
+
+Shown priShownAs(const std::string& sType) {
+  if (pritfSimpleType(sType) || pritfEnumType(sType)) return Shown::kValue;
+  if (pritfObjectType(sType)) return Shown::kTypeName;
+  return Shown::kNot;
+}
+
+// One argument (or the return value) read by the parameter grammar:
+// [Optional] [ByVal | ByRef] [ParamArray] name[()] [As type] [= default].
+// The default value is never looked at, so its literals and suffixes name nothing.
 Item priParseItem(const std::string& sItem) {
   Item item;
   LineList words;
   text_Split(sItem, " ", words);
-  if (words.empty()) return item;
-  item.sName = words[words.ubound()];
-  for (int i = 1; i <= words.ubound(); ++i) {
-    const std::string& sWord = words[i];
-    if (platform::equalsNoCase(sWord, "Optional")) {
-      item.tfOptional = true;
-    } else if (pritfEndsWithTypeChar(sWord)) {
-      item.sName = sWord;
-      item.tfSimple = true;
-      return item;
-    } else if (platform::equalsNoCase(sWord, "As")) {
-      item.sName = words[i - 1];
-      item.tfSimple = i < words.ubound() && pritfSimpleType(words[i + 1]);
-      return item;
-    } else if (sWord == "=") {
-      item.sName = words[i - 1];
-    }
+  int i = 1;
+  while (i <= words.ubound() &&
+         pritfOneOf(words[i], {"Optional", "ByVal", "ByRef", "ParamArray"})) {
+    ++i;
+  }
+  if (i > words.ubound()) return item;
+  std::string sName = words[i].substr(0, words[i].find('='));
+  const unsigned char cFirst = sName.empty() ? 0 : static_cast<unsigned char>(sName.front());
+  if (!std::isalpha(cFirst) && cFirst < 0x80) return item;
+  item.sName = sName;
+  if (sName.find('(') != std::string::npos) return item;  // arrays are not shown
+  if (pritfEndsWithTypeChar(sName)) {
+    item.shown = Shown::kValue;
+  } else if (i + 2 <= words.ubound() && platform::equalsNoCase(words[i + 1], "As")) {
+    item.shown = priShownAs(words[i + 2]);
   }
   return item;
 }
 
-// The item's fragment led by sLead (its name or its ordinal).
+// The item's fragment led by sLead (its name or its ordinal). An optional argument that
+// has a type always has a value (its default when left out), so it is shown like others.
 std::string prisFragment(const Item& item, const std::string& sLead) {
-  const bool tfArray = item.sName.find('(') != std::string::npos;
-  if (!item.tfSimple || tfArray) return sLead + "=!" + kQuote;
-  const std::string sShow = "CStr(" + item.sName + ")";
-  if (!item.tfOptional) return sLead + "=" + kQuote + " & " + sShow;
-  return sLead + "=" + kQuote + " & IIf(IsMissing(" + item.sName + "), " + kQuote + "?" + kQuote +
-         ", " + sShow + ")";
+  switch (item.shown) {
+    case Shown::kValue:
+      return sLead + "=" + kQuote + " & CStr(" + item.sName + ")";
+    case Shown::kTypeName:
+      return sLead + "=" + kQuote + " & TypeName(" + item.sName + ")";
+    case Shown::kNot:
+      break;
+  }
+  return sLead + "=!" + kQuote;
+}
+
+// Where the argument list that opens the rest closes: the ")" that matches the
+// declaration's "(", outside string literals. npos when it never closes.
+std::size_t prinListEnd(const std::string& sRest) {
+  int nDepth = 1;
+  bool tfInString = false;
+  for (std::size_t i = 0; i < sRest.size(); ++i) {
+    const char c = sRest[i];
+    if (c == kQuote) tfInString = !tfInString;
+    if (tfInString) continue;
+    if (c == '(') ++nDepth;
+    if (c == ')' && --nDepth == 0) return i;
+  }
+  return std::string::npos;
 }
 
 // The argument list, with the return value as its first item when the procedure has one.
+// The return type (As Long()) stands behind the list and is no argument; a statement
+// behind the declaration (": x = 1") is no part of it.
 std::string prisItemList(const FoundName& found, const std::string& sRest) {
   std::string sArgs = sRest;
   std::string sTail;
-  const std::size_t nClose = sRest.rfind(')');
+  const std::size_t nClose = prinListEnd(sRest);
   if (nClose != std::string::npos) {
     sArgs = sRest.substr(0, nClose);
     sTail = sRest.substr(nClose + 1);
+    sTail = sTail.substr(0, sTail.find(':'));
   }
   if (!found.keyword->tfReturnValue) return sArgs;
   const std::string sFirst = found.sName + (found.tfTypeChar ? " As String" : " " + sTail);
@@ -144,12 +201,18 @@ std::vector<std::string> priSplitItems(const std::string& sList) {
   return pieces;
 }
 
-// Joins fragments into one string expression: "a=" & CStr(a) & ", b=!" and so on.
+// Joins fragments into one string expression: "a=" & CStr(a) & ", b=!" and so on. A
+// list too long for the lines VB accepts ends with a "..." item.
 std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFrom) {
   if (nFrom >= fragments.size()) return std::string(2, kQuote);
+  const std::string sSeparator = " & " + std::string(1, kQuote) + ", ";
   std::string sJoined = kQuote + fragments[nFrom];
   for (std::size_t i = nFrom + 1; i < fragments.size(); ++i) {
-    sJoined += " & " + std::string(1, kQuote) + ", " + fragments[i];
+    const std::size_t nEllipsis = sSeparator.size() + 4;
+    if (sJoined.size() + sSeparator.size() + fragments[i].size() + nEllipsis > kMaxArgExpression) {
+      return sJoined + sSeparator + "..." + kQuote;
+    }
+    sJoined += sSeparator + fragments[i];
   }
   return sJoined;
 }

@@ -29,13 +29,17 @@ void priDropMarkedLines(const std::vector<bool>& drop) {
   s.logicalLines = std::move(logical);
 }
 
-// Without merge the whole block goes; with merge only its fences (and a skip-tag line
-// found alone). Each search starts where the lines behind the deleted ones would stand,
-// so the marks equal deleting block after block and searching again.
-void priRemoveBlocks(bool tfMerge) {
-  const int nCount = state().rawLines.ubound();
+// Without merge the whole block goes (in the Declarations section with the empty line
+// that its insertion put behind it); with merge its fences go (and a skip-tag line found
+// alone), but the chunk's first begin fence becomes the merged mark. Each search starts where
+// the lines behind the deleted ones would stand, so the marks equal deleting block after
+// block and searching again.
+void priRemoveBlocks(bool tfMerge, bool tfDeclarations) {
+  SeriesState& s = state();
+  const int nCount = s.rawLines.ubound();
   std::vector<bool> drop(static_cast<std::size_t>(nCount) + 1, false);
   bool tfAny = false;
+  bool tfMarked = false;  // one mark tells the whole chunk
   for (int nStart = 1;;) {
     int nFirst = 0;
     int nLast = 0;
@@ -43,41 +47,72 @@ void priRemoveBlocks(bool tfMerge) {
     if (nFirst <= 0 || nLast < nFirst) break;
     tfAny = true;
     if (tfMerge) {
-      drop[static_cast<std::size_t>(nFirst)] = true;
+      if (nFirst < nLast && !tfMarked) {
+        tfMarked = true;
+        const std::string& sFence = s.rawLines[nFirst];
+        s.rawLines.set(nFirst, sFence.substr(0, sFence.find('\'')) + sMergedMark());
+        s.logicalLines.set(nFirst, {});
+      } else {
+        drop[static_cast<std::size_t>(nFirst)] = true;
+      }
       drop[static_cast<std::size_t>(nLast)] = true;
       nStart = nFirst + 1;
-    } else {
-      std::fill(drop.begin() + nFirst, drop.begin() + nLast + 1, true);
-      nStart = nLast + 1;
+      continue;
     }
+    if (tfDeclarations && nLast < nCount && tfIsBlank(s.rawLines[nLast + 1])) ++nLast;
+    std::fill(drop.begin() + nFirst, drop.begin() + nLast + 1, true);
+    nStart = nLast + 1;
   }
   if (tfAny) priDropMarkedLines(drop);
 }
 
-void priAppendLine(const std::string& sRaw, const std::string& sLogical) {
-  state().rawLines.append(sRaw);
-  state().logicalLines.append(sLogical);
-}
-
-void priDeleteLastLine() {
-  SeriesState& s = state();
-  const int nLast = s.rawLines.ubound();
-  if (nLast == 0) return;
-  s.rawLines.resize(nLast - 1);
-  s.logicalLines.resize(nLast - 1);
-}
-
-// One empty line at the end, no more and no less.
-void priTidyDeclarationsEnd() {
-  const LineList& raw = state().rawLines;
-  const int nLast = raw.ubound();
-  if (!tfIsBlank(raw[nLast])) {
-    priAppendLine({}, {});
-  } else if (nLast < 2) {
-    priDeleteLastLine();
-  } else if (tfIsBlank(raw[nLast - 1])) {
-    priDeleteLastLine();
+// Where the Declarations block goes: at the end of the section, or before the #If line
+// that encloses the first procedure, so that no build leaves the block out.
+int prinDeclarationsEnd() {
+  const LineList& logical = state().logicalLines;
+  int nOuterIf = 0;
+  int nDepth = 0;
+  for (int i = 1; i <= logical.ubound(); ++i) {
+    const std::string& sLine = logical[i];
+    if (tfStartsWithNoCase(sLine, "#If ")) {
+      if (nDepth++ == 0) nOuterIf = i;
+    } else if (tfStartsWithNoCase(sLine, "#End") &&
+               platform::equalsNoCase(platform::trimBlanks(sLine.substr(4)), "If")) {
+      if (nDepth > 0 && --nDepth == 0) nOuterIf = 0;
+    }
   }
+  return nOuterIf > 0 ? nOuterIf : logical.ubound() + 1;
+}
+
+void priInsertEmptyLine(int nAt) {
+  SeriesState& s = state();
+  int nRaw = nAt;
+  list_InsertLines(s.rawLines, nRaw, 1);
+  int nLogical = nAt;
+  list_InsertLines(s.logicalLines, nLogical, 1);
+}
+
+void priDeleteLine(int nAt) {
+  SeriesState& s = state();
+  std::vector<bool> drop(static_cast<std::size_t>(s.rawLines.ubound()) + 1, false);
+  drop[static_cast<std::size_t>(nAt)] = true;
+  priDropMarkedLines(drop);
+}
+
+// One empty line before the place where the Declarations block goes, no more and no
+// less; returns that place.
+int prinTidyDeclarationsEnd(int nEnd) {
+  const LineList& raw = state().rawLines;
+  if (nEnd <= 1) return nEnd;
+  if (!tfIsBlank(raw[nEnd - 1])) {
+    priInsertEmptyLine(nEnd);
+    return nEnd + 1;
+  }
+  if (nEnd - 1 < 2 || tfIsBlank(raw[nEnd - 2])) {
+    priDeleteLine(nEnd - 1);
+    return nEnd - 1;
+  }
+  return nEnd;
 }
 
 // Each keyword in this order; %ProcID% never touches %ProcIDTrue%.
@@ -89,6 +124,9 @@ void priReplaceKeywords(std::string& sLine) {
   const std::string sBlank;
   const std::pair<const char*, const std::string*> keywords[] = {
       {"%ModID%", &s.sModuleID},
+      {"%ModType%", &s.sModuleType},
+      {"%ProcRaises%", &s.sProcRaises},
+      {"%ProcEvent%", &s.sProcEvent},
       {"%ProcID%", &a.sProcID},
       {"%ProcIDTrue%", &a.sProcIDTrue},
       {"%ProcType%", &a.sProcType},
@@ -140,11 +178,22 @@ void priDrawFrames(LineList& block) {
   }
 }
 
+// A line that is only a line label or line number: it stands at the left margin
+// whatever the code around it, so it tells nothing about indentation.
+bool pritfOnlyLabel(const std::string& sRaw) {
+  const std::string_view s = platform::trimBlanks(sRaw);
+  if (s.empty()) return false;
+  const bool tfDigits =
+      std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return tfDigits ||
+         (s.back() == ':' && s.find(' ') == std::string_view::npos && s.front() != '\'');
+}
+
 int prinBlockIndentation(int nAbove, int nBelow) {
   const LineList& raw = state().rawLines;
   int nIndent = 0;
   for (int i = nAbove; i >= 1; --i) {
-    if (tfIsBlank(raw[i])) continue;
+    if (tfIsBlank(raw[i]) || pritfOnlyLabel(raw[i])) continue;
     nIndent = prinCountLeadingSpaces(raw[i]);
     break;
   }
@@ -154,6 +203,38 @@ int prinBlockIndentation(int nAbove, int nBelow) {
     break;
   }
   return nIndent;
+}
+
+// VB refuses a physical line longer than this.
+constexpr std::size_t kMaxPhysicalLine = 1023;
+
+// The last blank outside string literals where sLine can be cut so that the piece, with
+// its continuation mark, fits on a line; npos when there is none.
+std::size_t prinContinuationPoint(const std::string& sLine) {
+  const std::size_t nLimit = kMaxPhysicalLine - 2;
+  std::size_t nCut = std::string::npos;
+  bool tfInString = false;
+  for (std::size_t i = 0; i < sLine.size() && i <= nLimit; ++i) {
+    if (sLine[i] == '"') tfInString = !tfInString;
+    if (!tfInString && sLine[i] == ' ' && i > 0 && sLine[i - 1] != ' ') nCut = i;
+  }
+  return nCut;
+}
+
+// Appends the line, continued with " _" over further lines when it is too long for one.
+// Inserted lines have no logical line, so each physical line is a line of the block.
+void priAppendContinued(LineList& aligned, const std::string& sLine) {
+  const std::size_t nIndent = sLine.size() - platform::trimLeftBlanks(sLine).size();
+  const std::string sMore =
+      std::string(nIndent, ' ') + std::string(static_cast<std::size_t>(state().nTabWidth), ' ');
+  std::string sRest = sLine;
+  while (sRest.size() > kMaxPhysicalLine) {
+    const std::size_t nCut = prinContinuationPoint(sRest);
+    if (nCut == std::string::npos) break;
+    aligned.append(sRest.substr(0, nCut) + " _");
+    sRest = sMore + std::string(platform::trimLeftBlanks(std::string_view(sRest).substr(nCut)));
+  }
+  aligned.append(sRest);
 }
 
 // Inserts the aligned block before line nAt (behind the last line when nAt is beyond it).
@@ -174,6 +255,31 @@ void priInsertBlockAt(LineList block, int nAt) {
   LineList aligned;
   priAlignBlock(block, aligned, nIndent);
   priInsertAligned(aligned, nAt);
+}
+
+// The procedure raises errors for its caller itself: its trap may pass them on.
+bool pritfRaisesErrors() {
+  for (const std::string& sLine : state().logicalLines) {
+    bool tfInString = false;
+    for (std::size_t i = 0; i < sLine.size(); ++i) {
+      if (sLine[i] == '"') tfInString = !tfInString;
+      if (!tfInString && tfStartsWithNoCase(sLine.substr(i, 9), "Err.Raise") &&
+          (i == 0 || sLine[i - 1] == ' ' || sLine[i - 1] == ':')) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// An event procedure: VB calls it (cmdOK_Click, Class_Terminate, mobjTimer_Tick), so
+// no code of the program would see an error it raised. Told by its form: a Sub that is
+// not Public or Friend and whose name joins object and event with "_".
+bool pritfEventProcedure(const ProcedureAttribs& attribs) {
+  const std::string& sDeclaration = state().logicalLines[1];
+  return attribs.sProcType == "Sub" && attribs.sProcIDTrue.find('_') != std::string::npos &&
+         !tfStartsWithNoCase(sDeclaration, "Public ") &&
+         !tfStartsWithNoCase(sDeclaration, "Friend ");
 }
 
 // VB keeps a member's attribute lines directly behind its declaration; the begin block
@@ -242,14 +348,18 @@ void priFindBlockEndPoints(int nStart, int& nFirst, int& nLast) {
 }
 
 void priRemoveBlocks_Procedure(bool tfMerge) {
-  rigerr::guard(kModule, "priRemoveBlocks_Procedure", [&] { priRemoveBlocks(tfMerge); });
+  rigerr::guard(kModule, "priRemoveBlocks_Procedure", [&] { priRemoveBlocks(tfMerge, false); });
 }
 
 void priRemoveBlocks_Declarations(bool tfMerge) {
   rigerr::guard(kModule, "priRemoveBlocks_Declarations", [&] {
-    priRemoveBlocks(tfMerge);
-    priTidyDeclarationsEnd();
+    priRemoveBlocks(tfMerge, true);
+    (void)prinTidyDeclarationsEnd(prinDeclarationsEnd());
   });
+}
+
+std::string sMergedMark() {
+  return "'Merged " + state().sBlockBeginTag;
 }
 
 void priResolveBlockKeywords(LineList& block) {
@@ -275,7 +385,7 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
       if (sLine.empty() || pritfIsLabel(sLine)) {
         aligned.append(sLine);
       } else {
-        aligned.append(sIndent + sLine);
+        priAppendContinued(aligned, sIndent + sLine);
       }
     }
     // A comment next to a label, fence lines included, moves to the left margin with it.
@@ -292,8 +402,14 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
 
 void priInsertBlocks_Declarations(LineList block) {
   rigerr::guard(kModule, "priInsertBlocks_Declarations", [&] {
-    priInsertBlockAt(std::move(block), state().rawLines.ubound() + 1);
-    if (!tfIsBlank(state().rawLines[state().rawLines.ubound()])) priAppendLine({}, {});
+    const int nAt = prinTidyDeclarationsEnd(prinDeclarationsEnd());
+    const int nCountBefore = state().rawLines.ubound();
+    priInsertBlockAt(std::move(block), nAt);
+    const int nBehind = nAt + state().rawLines.ubound() - nCountBefore;
+    if (nBehind == nAt) return;
+    if (nBehind > state().rawLines.ubound() || !tfIsBlank(state().rawLines[nBehind])) {
+      priInsertEmptyLine(nBehind);
+    }
   });
 }
 
@@ -305,13 +421,14 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
     priGetProcedureAttribs(s.logicalLines[1], attribs);
     if (!attribs.sProcID.empty()) {
       s.attribs = attribs;
+      s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
+      s.sProcEvent = pritfEventProcedure(attribs) ? "True" : "False";
       priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
     }
     const int nLast = s.logicalLines.ubound();
     if (procedure_tfFoundEndOfProcedure(s.logicalLines[nLast])) {
       priInsertBlockAt(std::move(endBlock), nLast);
     }
-    priReCodeInLineExitStatements();
     priInsertExitBlocks(std::move(exitBlock));
   });
 }

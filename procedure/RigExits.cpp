@@ -3,11 +3,12 @@
 // a single-line If becomes a block If, statements before an exit move onto a line of
 // their own, a line label stays a label.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "log/modRigLog.h"
 #include "platform/Text.h"
 #include "procedure/InLineExit.h"
 #include "procedure/RigProcedureState.h"
@@ -33,7 +34,6 @@ struct Recoded {
 
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
-  if (platform::findNoCase(sLogical, "Exit ") == std::string::npos) return false;
   bool tfInside = false;
   for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
     const std::size_t nPos = platform::findNoCase(sLogical, sExit);
@@ -105,55 +105,201 @@ void priSplitInLineIf(const std::string& sRaw, const InLineExit& p, int n, Recod
   for (int k = nDepth; k >= 1; --k) out.addEndIf(n + (k - 1) * nTab);
 }
 
-// The re-coded lines of one line, or false when it stays as it is.
-bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out) {
+// A plain exit behind a line number ("30 Exit Sub"): a GoTo 30 must run the exit block
+// too, so the number keeps a line of its own above it.
+bool pritfNumberedExit(const std::string& sRaw, const std::string& sLogical) {
+  if (!procedure_tfFoundExitOfProcedure(sLogical)) return false;
+  const std::string_view sCode = platform::trimLeftBlanks(sRaw);
+  return !sCode.empty() && sCode.front() >= '0' && sCode.front() <= '9';
+}
+
+// The column at which the text at nPos stands, tabs counted as the tab width.
+int prinColumnOf(const std::string& sRaw, std::size_t nPos) {
+  int nColumn = 0;
+  for (std::size_t i = 0; i < nPos && i < sRaw.size(); ++i) {
+    nColumn += sRaw[i] == '\t' ? state().nTabWidth : 1;
+  }
+  return nColumn;
+}
+
+// An exit that ends its line's code: the shapes of single-line Ifs without Else and of
+// statements joined by ":".
+bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Recoded& out,
+                       std::vector<std::string>& notes) {
   std::string sWordBefore;
-  if (!pritfCandidate(sLogical, sWordBefore)) return false;
+  const bool tfNumbered = pritfNumberedExit(sRaw, sLogical);
+  if (!tfNumbered && !pritfCandidate(sLogical, sWordBefore)) return false;
   const bool tfThen = platform::equalsNoCase(sWordBefore, "Then");
-  if (!tfThen && sWordBefore.back() != ':') return false;
+  if (!tfNumbered && !tfThen && sWordBefore.back() != ':') return false;
   InLineExit parsed;
   if (!tfParseInLineExit(sRaw, parsed)) return false;
-  const int n = prinCountLeadingSpaces(sRaw);
+  int n = prinCountLeadingSpaces(sRaw);
+  if (tfNumbered) n = prinColumnOf(sRaw, parsed.nExitBegin);
   if (parsed.ifs.empty()) {
     priSplitMultiStatement(sRaw, parsed, n, out);
-    log_LogEvent_Note("        Recoded multi-statement line: " + sRaw);
+    notes.push_back("        Recoded multi-statement line: " + sRaw);
   } else {
     priSplitInLineIf(sRaw, parsed, n, out);
-    log_LogEvent_Note("        Recoded in-line If: " + sRaw);
+    notes.push_back("        Recoded in-line If: " + sRaw);
   }
   return true;
 }
 
+// The items of one level: at the top, runs of ordinary statements stay together on a line
+// (as they were written); inside an If's parts each statement gets a line. An exit always
+// stands alone, and each single-line If becomes a block If.
+void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, int nIndent,
+                 bool tfTop, Recoded& out) {
+  const int nTab = state().nTabWidth;
+  const std::string sIndent = prisIndent(nIndent);
+  std::size_t nFrom = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const LineItem& item = items[i];
+    if (item.tfIf) {
+      out.add(sIndent + prisPiece(sRaw, item.range));
+      priAddItems(sRaw, item.thenPart, nIndent + nTab, false, out);
+      if (item.tfElse) {
+        out.add(sIndent + "Else");
+        priAddItems(sRaw, item.elsePart, nIndent + nTab, false, out);
+      }
+      out.addEndIf(nIndent);
+      nFrom = i + 1;
+      continue;
+    }
+    const bool tfJoin =
+        tfTop && !item.tfExit && i + 1 < items.size() && !items[i + 1].tfExit && !items[i + 1].tfIf;
+    if (tfJoin) continue;
+    const std::size_t nBegin = items[nFrom].range.nBegin;
+    out.add(sIndent + sRaw.substr(nBegin, item.range.nEnd - nBegin));
+    nFrom = i + 1;
+  }
+}
+
+// An exit in a single-line If with an Else part, or with code behind it on its line: the
+// Ifs become block Ifs with their Else, and every exit stands alone on a line. Code
+// behind an exit never runs, so it may as well stand on the next line.
+bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std::string>& notes) {
+  ExitWithElse p;
+  if (!tfParseExitWithElse(sRaw, p)) return false;
+  int n = prinCountLeadingSpaces(sRaw);
+  if (p.nCodeBegin > 0) {
+    out.add(prisTrimPieceEnd(sRaw.substr(0, p.nCodeBegin)));
+    if (!p.tfLabelOnly) n = std::max(n, prinColumnOf(sRaw, p.items.front().range.nBegin));
+  }
+  priAddItems(sRaw, p.items, n, true, out);
+  const std::string sComment = sRaw.substr(p.nCodeEnd);
+  if (!tfIsBlank(sComment)) {
+    const int nLast = out.raw.ubound();
+    out.raw.set(nLast, out.raw[nLast] + sComment);
+  }
+  const bool tfIf =
+      std::any_of(p.items.begin(), p.items.end(), [](const LineItem& item) { return item.tfIf; });
+  notes.push_back(std::string(tfIf ? "        Recoded in-line If: "
+                                   : "        Recoded multi-statement line: ") +
+                  sRaw);
+  return true;
+}
+
+bool pritfHoldsExit(const std::string& sLogical) {
+  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
+    if (platform::findNoCase(sLogical, sExit) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The re-coded lines of one line, or false when it stays as it is.
+bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
+                     std::vector<std::string>& notes) {
+  if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
+  return pritfHoldsExit(sLogical) && !procedure_tfFoundExitOfProcedure(sLogical) &&
+         pritfReCodeWithElse(sRaw, out, notes);
+}
+
+// The declaration keeps its line; statements behind it ("Sub F(): x = 1") move onto a
+// line of their own, one step in, so the begin block can go between them.
+bool pritfReCodeDeclaration(const std::string& sRaw, Recoded& out,
+                            std::vector<std::string>& notes) {
+  StatementLine parsed;
+  if (!tfSplitStatements(sRaw, parsed) || parsed.statements.size() < 2) return false;
+  out.add(prisTrimPieceEnd(sRaw.substr(0, parsed.statements[0].nEnd)));
+  const int n = prinCountLeadingSpaces(sRaw) + state().nTabWidth;
+  out.add(prisIndent(n) + sRaw.substr(parsed.statements[1].nBegin));
+  notes.push_back("        Recoded declaration line: " + sRaw);
+  return true;
+}
+
+// The end line keeps only its End statement, at the declaration's indentation: a line number or
+// label before it keeps its own line (GoTo and Resume to it still run the end block), and
+// statements before it move onto a line of their own.
+bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
+                        std::vector<std::string>& notes) {
+  StatementLine parsed;
+  if (!tfSplitStatements(sRaw, parsed) || parsed.statements.empty()) return false;
+  const std::size_t nCount = parsed.statements.size();
+  if (parsed.nCodeBegin == 0 && nCount < 2) return false;
+  const TextRange& last = parsed.statements.back();
+  const int n = nEndIndent;
+  int nStatements = prinCountLeadingSpaces(sRaw);
+  if (parsed.nCodeBegin > 0) {
+    out.add(prisTrimPieceEnd(sRaw.substr(0, parsed.nCodeBegin)));
+    nStatements = std::max(nStatements, prinColumnOf(sRaw, parsed.statements.front().nBegin));
+  }
+  if (nCount >= 2) {
+    const std::size_t nFrom = parsed.statements.front().nBegin;
+    const std::size_t nTo = parsed.statements[nCount - 2].nEnd;
+    out.add(prisIndent(nStatements) + prisTrimPieceEnd(sRaw.substr(nFrom, nTo - nFrom)));
+  }
+  out.add(prisIndent(n) + sRaw.substr(last.nBegin));
+  notes.push_back("        Recoded end line: " + sRaw);
+  return true;
+}
+
+void priAppendRecoded(Recoded& result, Recoded& lines) {
+  for (int j = 1; j <= lines.raw.ubound(); ++j) {
+    result.raw.append(std::move(lines.raw[j]));
+    result.logical.append(std::move(lines.logical[j]));
+  }
+}
+
 }  // namespace
 
-// Builds the chunk anew in one pass, from its first re-coded line on (most chunks have
-// none); after an error the chunk stays as it was.
-void priReCodeInLineExitStatements() {
-  rigerr::guard(kModule, "priReCodeInLineExitStatements", [] {
+// The declaration first, so that the statements it held are re-coded like any others.
+void priReCodeDeclaration(std::vector<std::string>& notes) {
+  SeriesState& s = state();
+  Recoded lines;
+  if (s.rawLines.empty() || !procedure_tfFoundBegOfProcedure(s.logicalLines[1]) ||
+      !pritfReCodeDeclaration(s.rawLines[1], lines, notes)) {
+    return;
+  }
+  for (int i = 2; i <= s.rawLines.ubound(); ++i) {
+    lines.raw.append(s.rawLines[i]);
+    lines.logical.append(s.logicalLines[i]);
+  }
+  s.rawLines = std::move(lines.raw);
+  s.logicalLines = std::move(lines.logical);
+}
+
+// Builds the chunk anew in one pass; after an error the chunk stays as it was.
+void priReCodeStatements(std::vector<std::string>& notes) {
+  rigerr::guard(kModule, "priReCodeStatements", [&] {
+    priReCodeDeclaration(notes);
     SeriesState& s = state();
+    const int nLast = s.rawLines.ubound();
     Recoded result;
-    bool tfRebuilding = false;
-    Recoded lines;
-    for (int i = 1; i <= s.rawLines.ubound(); ++i) {
-      lines.raw.clear();
-      lines.logical.clear();
-      if (pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines)) {
-        for (int j = 1; !tfRebuilding && j < i; ++j) {
-          result.raw.append(s.rawLines[j]);
-          result.logical.append(s.logicalLines[j]);
-        }
-        tfRebuilding = true;
-        for (int j = 1; j <= lines.raw.ubound(); ++j) {
-          result.raw.append(std::move(lines.raw[j]));
-          result.logical.append(std::move(lines.logical[j]));
-        }
+    for (int i = 1; i <= nLast; ++i) {
+      Recoded lines;
+      const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
+      const bool tfDone =
+          (tfEnd && pritfReCodeEndLine(s.rawLines[i], prinCountLeadingSpaces(s.rawLines[1]), lines,
+                                       notes)) ||
+          (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
+      if (tfDone) {
+        priAppendRecoded(result, lines);
         continue;
       }
-      if (!tfRebuilding) continue;
       result.raw.append(s.rawLines[i]);
       result.logical.append(s.logicalLines[i]);
     }
-    if (!tfRebuilding) return;
     s.rawLines = std::move(result.raw);
     s.logicalLines = std::move(result.logical);
   });

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "definitions/modTemplateDefinition.h"
 #include "procedure/modRigProcedure.h"
@@ -15,6 +16,15 @@ namespace rigproc {
 struct SeriesState {
   std::int16_t nTabWidth = 4;
   std::string sModuleID;
+  // The value of %ModType%: Standard, Form, Class, UserControl, PropertyPage or
+  // UserDocument, read from the module's header in the Declarations section.
+  std::string sModuleType = "Standard";
+  // The value of %ProcRaises%: True when the procedure raises errors itself (Err.Raise).
+  std::string sProcRaises = "False";
+  // The value of %ProcEvent%: True for a private Sub named Object_Event, which VB calls.
+  std::string sProcEvent = "False";
+  // The module carries the runtime mark: Apply and Merge leave all of it alone.
+  bool tfRuntimeModule = false;
   ProcedureAttribs attribs;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
@@ -25,6 +35,8 @@ struct SeriesState {
   std::int16_t nAltBlockLineCount = 0;
   LineList rawLines;
   LineList logicalLines;
+  // Enums declared in the module's Declarations section: their arguments show a number.
+  std::vector<std::string> enumNames;
 };
 
 [[nodiscard]] SeriesState& state();
@@ -38,6 +50,21 @@ constexpr const char* kModule = "modRigProcedure";
 [[nodiscard]] int nIndentation(const std::string& sText);
 // The logical line of a raw line, built as the module reader builds it.
 [[nodiscard]] std::string sLogicalLineOf(const std::string& sRawLine);
+
+// Chunk tests: each writes its notes when it fires.
+[[nodiscard]] bool pritfSkipTagPresent();
+[[nodiscard]] bool pritfSkipTriggerPresent();
+[[nodiscard]] bool pritfAltBlockTriggerPresent();
+[[nodiscard]] bool pritfUnpairedFence();
+[[nodiscard]] bool pritfMergedCodePresent();
+[[nodiscard]] bool pritfRuntimeModule();
+[[nodiscard]] bool pritfOneLineProcedure();
+[[nodiscard]] bool pritfProcedureChunk();
+void priDropUnpairedFences();
+// What the Declarations section tells: the module's name, type and enums.
+void priCheckForModuleID();
+void priCheckForModuleType();
+void priCollectEnumNames();
 
 // Declaration parse.
 void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs);
@@ -54,7 +81,17 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation);
 void priInsertBlocks_Declarations(LineList block);
 void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock);
 
-// In-line exits moved onto lines of their own.
-void priReCodeInLineExitStatements();
+// Re-coding before the blocks go in, so that each exit and the end line stand alone on
+// their lines and the declaration holds no statement: the notes it would write go to
+// notes. Idempotent: a re-coded chunk is left as it is.
+void priReCodeStatements(std::vector<std::string>& notes);
+
+// Merge leaves this comment in place of each begin fence, so a later Apply knows the
+// code is there for good.
+[[nodiscard]] std::string sMergedMark();
+
+// The comment line by which a template's runtime module says that it is never rigged,
+// whichever template runs.
+constexpr const char* kRuntimeMark = "'+++ Zinth Runtime +++";
 
 }  // namespace rigproc

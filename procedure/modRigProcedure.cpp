@@ -1,7 +1,9 @@
 #include "procedure/modRigProcedure.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "definitions/modTemplateDefinition.h"
 #include "log/modRigLog.h"
@@ -9,7 +11,6 @@
 #include "platform/VbError.h"
 #include "procedure/RigProcedureState.h"
 #include "rigerr/ProcScope.h"
-#include "support/modTextUtil.h"
 
 namespace rigproc {
 
@@ -76,6 +77,43 @@ using namespace rigproc;
 
 namespace {
 
+// The text behind the last colon outside string literals that has a statement behind
+// it; a colon that only ends the line ("x = 1:") separates nothing.
+std::string_view prisLastStatement(const std::string& sLine) {
+  std::string_view sCode = platform::trimRightBlanks(sLine);
+  while (!sCode.empty() && sCode.back() == ':')
+    sCode = platform::trimRightBlanks(sCode.substr(0, sCode.size() - 1));
+  std::size_t nStart = 0;
+  bool tfInString = false;
+  for (std::size_t i = 0; i < sCode.size(); ++i) {
+    if (sCode[i] == '"') tfInString = !tfInString;
+    if (sCode[i] == ':' && !tfInString) nStart = i + 1;
+  }
+  return sCode.substr(nStart);
+}
+
+// A Rem statement begins at the line's start or behind a colon.
+std::size_t prinRemStart(const std::string& sText) {
+  bool tfInString = false;
+  bool tfStatementStart = true;
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    const char c = sText[i];
+    if (c == '"') tfInString = !tfInString;
+    if (tfInString) continue;
+    if (c == '\'') return std::string::npos;
+    if (tfStatementStart && tfStartsWithNoCase(sText.substr(i, 3), "Rem") &&
+        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
+      return i;
+    }
+    if (c == ':') {
+      tfStatementStart = true;
+    } else if (static_cast<unsigned char>(c) > 32) {
+      tfStatementStart = false;
+    }
+  }
+  return std::string::npos;
+}
+
 bool pritfIsNoise(char c, bool tfDigitsToo) {
   const auto u = static_cast<unsigned char>(c);
   return u <= 32 || (tfDigitsToo && c >= '0' && c <= '9');
@@ -90,104 +128,39 @@ std::string prisChunkName(bool tfDeclarations) {
   return attribs.sProcID;
 }
 
-void priNoteSkipping() {
-  log_LogEvent_Note("        Skipping to next procedure...");
-}
-
-bool pritfSkipTagPresent() {
-  return rigerr::guard(kModule, "pritfSkipTagPresent", false, [] {
-    const SeriesState& s = state();
-    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      if (!tfHoldsTag(s.logicalLines[i], s.sSkipTag)) continue;
-      log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
-      priNoteSkipping();
-      return true;
-    }
-    return false;
-  });
-}
-
-// A trigger string fires when the line contains it or matches it as a whole pattern.
-bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
-  return platform::findNoCase(sLine, trigger.sPattern()) != std::string::npos ||
-         trigger.tfMatches(sLine);
-}
-
-int prinLineCount() {
-  int nCount = 0;
-  for (const std::string& sLine : state().logicalLines) {
-    if (!sLine.empty()) ++nCount;
-  }
-  return nCount;
-}
-
-// The walk shared by both trigger sets; sWhat begins each note.
-bool pritfTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
-                       const std::string& sWhat) {
-  const SeriesState& s = state();
-  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
-    for (const LikePattern& trigger : *triggers) {
-      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
-      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
-                        s.rawLines[i] + "\"");
-      return true;
-    }
-  }
-  const int nCount = prinLineCount();
-  if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
-    log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
-    return true;
-  }
-  return false;
-}
-
-bool pritfSkipTriggerPresent() {
-  return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [] {
-    const SeriesState& s = state();
-    if (!pritfTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ")) return false;
-    priNoteSkipping();
-    return true;
-  });
-}
-
-bool pritfAltBlockTriggerPresent() {
-  return rigerr::guard(kModule, "pritfAltBlockTriggerPresent", false, [] {
-    const SeriesState& s = state();
-    return pritfTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount, "Alt blocks triggered: ");
-  });
-}
-
-void priCheckForModuleID() {
-  rigerr::guard(kModule, "priCheckForModuleID", [] {
-    for (const std::string& sLine : state().logicalLines) {
-      if (!tfStartsWithNoCase(sLine, "Attribute VB_Name")) continue;
-      const std::size_t nEquals = sLine.find('=');
-      if (nEquals == std::string::npos || nEquals + 1 == sLine.size()) continue;
-      std::string sName(platform::trimLeftBlanks(std::string_view(sLine).substr(nEquals + 1)));
-      std::erase(sName, '"');
-      if (!sName.empty()) state().sModuleID = sName;
-      return;
-    }
-  });
-}
-
-// Both skip tests always run, so both may write their notes.
-bool pritfSkipChunk() {
-  const bool tfTag = pritfSkipTagPresent();
-  const bool tfTrigger = pritfSkipTriggerPresent();
-  return tfTag || tfTrigger;
-}
-
 void priApplyDeclarations() {
-  priRemoveBlocks_Declarations(false);
+  priCheckForModuleType();
+  if (pritfSkipTagPresent()) return;
   priCheckForModuleID();
+  priCollectEnumNames();
+  if (pritfUnpairedFence() || pritfMergedCodePresent()) return;
+  priRemoveBlocks_Declarations(false);
   LineList block;
   templatedef_GetBlocks_Declarations(block);
   priInsertBlocks_Declarations(std::move(block));
 }
 
+// The triggers see the procedure without this template's blocks and with its exits
+// already re-coded, as every later Apply sees it; a skipped procedure keeps its text.
 void priApplyProcedure() {
+  if (pritfSkipTagPresent() || pritfUnpairedFence() || pritfMergedCodePresent()) return;
+  if (!pritfProcedureChunk()) {
+    priRemoveBlocks_Procedure(false);
+    return;
+  }
+  if (pritfOneLineProcedure()) return;
+  SeriesState& s = state();
+  const LineList savedRaw = s.rawLines;
+  const LineList savedLogical = s.logicalLines;
   priRemoveBlocks_Procedure(false);
+  std::vector<std::string> notes;
+  priReCodeStatements(notes);
+  if (pritfSkipTriggerPresent()) {
+    s.rawLines = savedRaw;
+    s.logicalLines = savedLogical;
+    return;
+  }
+  for (const std::string& sNote : notes) log_LogEvent_Note(sNote);
   LineList beginBlock;
   LineList exitBlock;
   LineList endBlock;
@@ -207,17 +180,21 @@ void priRemove(bool tfDeclarations, bool tfMerge) {
   }
 }
 
+// Apply and Remove leave a chunk with the skip tag alone; Remove takes out every block
+// whatever the triggers say, so no procedure keeps calls into a runtime that the project
+// no longer holds.
 void priActByMode(std::int16_t nRigMode, bool tfDeclarations) {
   switch (nRigMode) {
     case 1:
-      if (pritfSkipChunk()) return;
       tfDeclarations ? priApplyDeclarations() : priApplyProcedure();
       return;
     case 2:
-      if (!pritfSkipChunk()) priRemove(tfDeclarations, false);
+      if (pritfSkipTagPresent() || pritfUnpairedFence()) return;
+      priRemove(tfDeclarations, false);
       return;
     case 3:
       priRemove(tfDeclarations, true);
+      priDropUnpairedFences();
       return;
     default:
       return;
@@ -245,6 +222,11 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.sModuleID = sModuleID;
     // All seven values, so no module's Declarations block shows the previous module's.
     s.attribs = ProcedureAttribs{};
+    s.enumNames.clear();
+    s.sModuleType = "Standard";
+    s.sProcRaises = "False";
+    s.sProcEvent = "False";
+    s.tfRuntimeModule = false;
   });
 }
 
@@ -289,8 +271,13 @@ void procedure_TakeProcedureLines(LineList& rawLines) {
 
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
   rigerr::guard(kModule, "procedure_Rig", [&] {
+    if (state().tfRuntimeModule) return;
     const std::string sName = prisChunkName(tfDeclarations);
     if (!sName.empty()) log_ReportCurrProc(sName);
+    if (tfDeclarations && nRigMode != 2 && pritfRuntimeModule()) {
+      log_LogEvent_Info("        End Procedure");
+      return;
+    }
     priActByMode(nRigMode, tfDeclarations);
     if (!sName.empty() && !log_tfErrorRaised()) log_LogEvent_Info("        End Procedure");
   });
@@ -304,11 +291,14 @@ bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) {
   });
 }
 
+// The end statement may close a line of several statements ("Done: End Sub",
+// "Sub F(): x = 1: End Sub").
 bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) {
   return rigerr::guard(kModule, "procedure_tfFoundEndOfProcedure", false, [&] {
-    return platform::equalsNoCase(sLogicalLine, "End Sub") ||
-           platform::equalsNoCase(sLogicalLine, "End Function") ||
-           platform::equalsNoCase(sLogicalLine, "End Property");
+    const std::string sLast(platform::trimBlanks(prisLastStatement(sLogicalLine)));
+    return platform::equalsNoCase(sLast, "End Sub") ||
+           platform::equalsNoCase(sLast, "End Function") ||
+           platform::equalsNoCase(sLast, "End Property");
   });
 }
 
@@ -336,6 +326,12 @@ std::string procedure_sTrimNoise(const std::string& sText) {
 
 std::string procedure_sTrimComments(const std::string& sText) {
   return rigerr::guard(kModule, "procedure_sTrimComments", std::string(), [&] {
+    // Rem is a comment like the apostrophe.
+    const std::size_t nRem = prinRemStart(sText);
+    if (nRem == 0) return std::string();
+    if (nRem != std::string::npos) {
+      return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, nRem)));
+    }
     bool tfInString = false;
     for (std::size_t i = 0; i < sText.size(); ++i) {
       if (sText[i] == '"') tfInString = !tfInString;

@@ -1,5 +1,6 @@
 #include "wizard/Pictures.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -172,23 +173,21 @@ QIcon pictures_AppIcon() {
   return icon;
 }
 
+// A trademark sign: "TM" in small capitals, drawn for the screen's pixel ratio so it stays
+// sharp at any scale.
 QPixmap pictures_AboutMark(QSize size) {
-  QPixmap pixmap = priTransparent(size);
+  const qreal ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+  QPixmap pixmap = priTransparent(size.isEmpty() ? size : size * ratio);
   if (size.isEmpty()) return pixmap;
+  pixmap.setDevicePixelRatio(ratio);
   QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kGold);
-  p.drawRoundedRect(box, box.height() / 4, box.height() / 4);
-  const double inset = box.height() / 4;
-  QPainterPath z;
-  z.moveTo(box.left() + inset, box.top() + inset);
-  z.lineTo(box.right() - inset, box.top() + inset);
-  z.lineTo(box.left() + inset, box.bottom() - inset);
-  z.lineTo(box.right() - inset, box.bottom() - inset);
-  p.setPen(QPen(kNight, std::max(1.0, box.height() / 8), Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(z);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont font("DejaVu Sans");
+  font.setBold(true);
+  font.setPixelSize(size.height());
+  font.setStretch(QFont::Condensed);
+  p.setFont(font);
+  p.setPen(kNight);
+  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, "TM");
   return pixmap;
 }

@@ -11,5 +11,5 @@
 // 1 left, 2 up, 3 down. Heading 0 is also the program icon.
 [[nodiscard]] QPixmap pictures_Ship(int heading);
 [[nodiscard]] QIcon pictures_AppIcon();
-// The small mark beside the program's name in the About box.
+// The trademark sign beside the program's name in the About box.
 [[nodiscard]] QPixmap pictures_AboutMark(QSize size);

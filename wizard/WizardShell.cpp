@@ -1,6 +1,8 @@
 #include "wizard/WizardShell.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <utility>
 
 #include "shell/modMain.h"
@@ -20,12 +22,23 @@ Fn priExchange(Fn& slot, Fn fn) {
   return previous;
 }
 
+// Size, type and date show in full; the name takes the rest of the list's width.
+void priFitColumns(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QTreeView*>("treeView");
+  if (list == nullptr) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 // The file must exist; the dialog has no read-only check box to hide.
 QString prisQtFileOpen(QWidget* parent, const QString& sTitle, const QString& sInitDir,
                        const QString& sFilter) {
   QFileDialog dialog(parent, sTitle, sInitDir, sFilter);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  priFitColumns(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
 }

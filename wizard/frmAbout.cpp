@@ -3,12 +3,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 
 #include "support/Version.h"
 #include "wizard/DesignUnits.h"
 #include "wizard/Pictures.h"
 #include "wizard/modHelpUtil.h"
+#include "wizard/modWizardLayout.h"
 
 namespace {
 
@@ -25,9 +27,10 @@ constexpr const char* kWebAddress = "www.zinth.example";
 constexpr const char* kAuthor = "the Zinth team";
 constexpr const char* kRights = "Copyright \u00A9 2026 Zinth Software";
 
-// Client area in twips: the design's outer size less a fixed dialog's frame.
+// Client width in twips: the design's outer width less a fixed dialog's frame. The height
+// follows the labels: the footer sits below the last one.
 constexpr int kClientWidth = 4605;
-constexpr int kClientHeight = 5235;
+constexpr int kMargin = 120;
 
 struct LabelDesign {
   const char* sName;
@@ -35,20 +38,28 @@ struct LabelDesign {
   bool tfBig;
 };
 
-constexpr std::array<LabelDesign, 9> kLabels{{
-    {"lblEdition", 780, 420, 3135, 255, false},
-    {"lblVersion", 780, 660, 3135, 255, false},
-    {"lblCompany", 120, 1080, 4455, 255, true},
-    {"lblAddr", 120, 1320, 4455, 255, false},
-    {"lblCity", 120, 1560, 4455, 255, false},
-    {"lblCountry", 120, 1800, 4455, 255, false},
-    {"lblPhone", 120, 2220, 4455, 255, false},
-    {"lblAuthorEmail", 120, 2460, 4455, 495, false},
-    {"lblAuthor", 60, 4620, 3135, 255, false},
+// Centred on the box, in the design's order; a line added at the end moves the footer down.
+constexpr std::array<LabelDesign, 8> kLabels{{
+    {"lblEdition", 780, 420, 3045, 255, false},
+    {"lblVersion", 780, 660, 3045, 255, false},
+    {"lblCompany", kMargin, 1080, kClientWidth - 2 * kMargin, 255, true},
+    {"lblAddr", kMargin, 1320, kClientWidth - 2 * kMargin, 255, false},
+    {"lblCity", kMargin, 1560, kClientWidth - 2 * kMargin, 255, false},
+    {"lblCountry", kMargin, 1800, kClientWidth - 2 * kMargin, 255, false},
+    {"lblPhone", kMargin, 2220, kClientWidth - 2 * kMargin, 255, false},
+    {"lblAuthorEmail", kMargin, 2460, kClientWidth - 2 * kMargin, 495, false},
 }};
 
+// The footer, below the last label: the etched line, then author and rights notice on the
+// left and Close on the right, clear of each other.
+constexpr int kLineGap = 180;
+constexpr int kCloseWidth = 1395;
+constexpr int kCloseHeight = 375;
+constexpr int kCloseLeft = kClientWidth - kMargin - kCloseWidth;
+constexpr int kFooterTextWidth = kCloseLeft - kMargin - 60;
+
 QString priLabelText(int nIndex) {
-  const std::array<QString, 9> texts{
+  const std::array<QString, kLabels.size()> texts{
       kEdition,
       QString("Version %1 - %2").arg(kZinthVersion, kReleaseDate),
       kCompany,
@@ -57,14 +68,12 @@ QString priLabelText(int nIndex) {
       kCountry,
       QString("Customer support: ") + kSupportPhone,
       QString(kSupportEmail) + "\nInternet: " + kWebAddress,
-      QString("Author: ") + kAuthor,
   };
   return texts[static_cast<std::size_t>(nIndex)];
 }
 
 QFont priFont(double points, bool tfBold) {
-  QFont font;
-  font.setPointSizeF(points);
+  QFont font = wizlayout_Font(points);
   font.setBold(tfBold);
   return font;
 }
@@ -84,7 +93,6 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowIcon(pictures_AppIcon());
   setFont(priFont(8.25, true));
-  setFixedSize(designunits_nPixelsX(kClientWidth), designunits_nPixelsY(kClientHeight));
   priBuildName();
   priBuildLabels();
   priBuildFooter();
@@ -92,14 +100,16 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   move(screen.center() - rect().center());
 }
 
+// The name is centred on the box; the trademark sign hangs off its top right corner.
 void frmAbout::priBuildName() {
   const QRect iconRect = designunits_Rect(180, 240, 495, 495);
   auto* icon = priLabel(this, "imgZinthIcon", QString(), iconRect);
   icon->setPixmap(pictures_AppIcon().pixmap(iconRect.size()));
-  auto* name = priLabel(this, "lblName", "Zinth", designunits_Rect(2040, 180, 0, 0));
+  auto* name = priLabel(this, "lblName", "Zinth", designunits_Rect(0, 180, 0, 0));
   name->setFont(priFont(9.75, true));
   name->setAlignment(Qt::AlignCenter);
   name->adjustSize();
+  name->move((designunits_nPixelsX(kClientWidth) - name->width()) / 2, name->y());
   const QSize markSize(designunits_nPixelsX(180), designunits_nPixelsY(120));
   auto* mark = priLabel(this, "imgTM", QString(),
                         QRect(name->geometry().topRight() + QPoint(1, 0), markSize));
@@ -112,26 +122,35 @@ void frmAbout::priBuildLabels() {
     auto* label = priLabel(this, d.sName, priLabelText(i),
                            designunits_Rect(d.nLeft, d.nTop, d.nWidth, d.nHeight));
     if (d.tfBig) label->setFont(priFont(9.75, true));
-    if (d.nLeft != 60) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
-  (void)priLabel(this, "lblCopyright", kRights, designunits_Rect(60, 4860, 3135, 255));
 }
 
 void frmAbout::priBuildFooter() {
+  int nTop = 0;
+  for (const LabelDesign& d : kLabels) nTop = std::max(nTop, d.nTop + d.nHeight);
+  nTop += kLineGap;
   // An etched line: a grey line over a white one.
   for (int i = 0; i < 2; ++i) {
     auto* line = new QFrame(this);
-    line->setObjectName(QString("linSep_%1").arg(i));
-    line->setGeometry(designunits_Rect(60, 4440 + 15 * i, 4560, 15));
+    line->setObjectName(QString("linSep1_%1").arg(i));
+    line->setGeometry(designunits_Rect(60, nTop + 15 * i, kClientWidth - 120, 15));
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     line->setStyleSheet(i == 0 ? "background: #808080" : "background: #ffffff");
   }
+  nTop += kLineGap;
+  (void)priLabel(this, "lblAuthor", QString("Author: ") + kAuthor,
+                 designunits_Rect(kMargin, nTop, kFooterTextWidth, 255));
+  (void)priLabel(this, "lblCopyright", kRights,
+                 designunits_Rect(kMargin, nTop + 240, kFooterTextWidth, 255));
   auto* close = new QPushButton("Close", this);
   close->setObjectName("cmdClose");
-  close->setGeometry(designunits_Rect(3240, 4620, 1395, 375));
+  close->setGeometry(designunits_Rect(kCloseLeft, nTop, kCloseWidth, kCloseHeight));
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  const int nBottom = std::max(nTop + 240 + 255, nTop + kCloseHeight) + kLineGap;
+  setFixedSize(designunits_nPixelsX(kClientWidth), designunits_nPixelsY(nBottom));
 }
 
 void about_Show(QWidget* parent) {

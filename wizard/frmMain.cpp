@@ -75,9 +75,9 @@ void frmMain::priBuildWindow() {
   trail->setObjectName("shpTrail");
   priBuildShip();
   lblTitle = priLabel(this, "lblTitle", {}, {2760, 120, 5055, 195});
+  // Bold only: underlined, the title would look like a link.
   QFont titleFont = font();
   titleFont.setBold(true);
-  titleFont.setUnderline(true);
   lblTitle->setFont(titleFont);
   lblInstructions = priLabel(this, "lblInstructions", {}, {2760, 420, 5055, 615});
   lblInstructions->setWordWrap(true);
@@ -133,12 +133,14 @@ void frmMain::priBuildPage1() {
 }
 
 void frmMain::priBuildButtons() {
+  // Pairs that belong together (Close and Help, Back and Next) stand 4 pixels apart, the
+  // groups 10 pixels; the row spans the etched line above it.
   cmdClose = priButton("cmdClose", "&Close", {240, 4680, 1215, 330});
-  cmdHelp = priButton("cmdHelp", "&Help", {1455, 4680, 1215, 330});
-  cmdCancel = priButton("cmdCancel", "Cancel", {2985, 4680, 1215, 330});
-  cmdBack = priButton("cmdBack", "< &Back", {4335, 4680, 1215, 330});
-  cmdNext = priButton("cmdNext", "&Next >", {5550, 4680, 1215, 330});
-  cmdStart = priButton("cmdStart", "&Start", {6900, 4680, 1215, 330});
+  cmdHelp = priButton("cmdHelp", "&Help", {1515, 4680, 1215, 330});
+  cmdCancel = priButton("cmdCancel", "Cancel", {2880, 4680, 1215, 330});
+  cmdBack = priButton("cmdBack", "< &Back", {4245, 4680, 1215, 330});
+  cmdNext = priButton("cmdNext", "&Next >", {5520, 4680, 1215, 330});
+  cmdStart = priButton("cmdStart", "&Start", {6885, 4680, 1215, 330});
   cmdHelpWiz = priButton("cmdHelpWiz", "&?", {7860, 120, 315, 330});
   QFont boldFont = font();
   boldFont.setBold(true);

@@ -35,7 +35,9 @@ enum Heading : std::int16_t { kRight = 0, kLeft = 1, kUp = 2, kDown = 3 };
 QLabel* priMeterLine(QWidget* page, const char* sName, int nTop) {
   auto* line = new QLabel(page);
   line->setObjectName(sName);
-  line->setFont(wizlayout_Font(13.5));
+  // A size up from the window's text, as the window's other emphasised texts: larger
+  // still, the lines would outshout everything else on the page.
+  line->setFont(wizlayout_Font(9.75));
   line->setAlignment(Qt::AlignCenter);
   line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   line->setLineWidth(1);

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
-#include <QTextBlock>
+#include <QtMath>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -22,29 +25,30 @@
 
 namespace {
 
-// The design's layout in twips; the client area is the outer width less the frame.
-constexpr int kClientWidth = 7275;
+// The layout in twips. The lists and buttons keep as much room from the right edge as
+// the buttons have from the top.
+constexpr int kClientWidth = 7395;
 constexpr int kStackHeaderTop = 1800;
 constexpr int kCascadeHeaderTop = 3840;
-constexpr int kStackBottom = 2040 + 1425;
-constexpr int kCascadeBottom = 4080 + 840;
 constexpr int kListLeft = 1380;
 constexpr int kListWidth = 5835;
+// Room between the error, its buttons and the stack area below them.
+constexpr int kAreaGap = 285;
+// Pixels between a list header's titles and its edges.
+constexpr int kHeaderMargin = 4;
 constexpr int kListItemData = Qt::UserRole;
 constexpr int kMarked = -1;
 
 bool tfShowing = false;
 QPointer<frmRigErr> errorWindow;
 
-// List lines with tab stops at fixed pixel positions, as wide as the horizontal extent.
+// List lines with tab stops at fixed pixel positions, each as wide as its text, so the
+// list scrolls sideways only when a line is longer than the list is wide.
 class TabbedDelegate final : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void pubSet(const QList<qreal>& tabs, int nExtent) {
-    m_tabs = tabs;
-    m_nExtent = nExtent;
-  }
+  void pubSet(const QList<qreal>& tabs) { m_tabs = tabs; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -65,12 +69,16 @@ class TabbedDelegate final : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QSize size = QStyledItemDelegate::sizeHint(option, index);
-    return {std::max(size.width(), m_nExtent), size.height()};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const qsizetype nTabs = std::min<qsizetype>(text.count('\t'), m_tabs.size());
+    const qreal start = nTabs > 0 ? m_tabs[nTabs - 1] : 0;
+    const QString last = text.section('\t', static_cast<int>(nTabs));
+    const int nWidth = qCeil(start + option.fontMetrics.horizontalAdvance(last)) + 6;
+    return {nWidth, size.height()};
   }
 
  private:
   QList<qreal> m_tabs;
-  int m_nExtent = 0;
 };
 
 // Dialog units across, in pixels of the widget's font.
@@ -102,26 +110,48 @@ QLabel* priLabel(QWidget* parent, const char* sName, const QString& text, QRect 
   return label;
 }
 
-// A column header: a borderless, disabled text box on the button face.
-QPlainTextEdit* priHeader(QWidget* parent, const char* sName, QRect where) {
-  auto* header = new QPlainTextEdit(parent);
+// The column titles of a list: a list header standing on the list's top edge, its
+// sections as wide as the list's tab stops.
+QHeaderView* priHeader(QWidget* parent, const char* sName, const QListWidget& list) {
+  auto* header = new QHeaderView(Qt::Horizontal, parent);
   header->setObjectName(sName);
-  header->setGeometry(where);
+  header->setModel(new QStandardItemModel(0, 0, header));
   header->setFont(priFont(false));
-  header->setFrameShape(QFrame::NoFrame);
-  header->setEnabled(false);
-  header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  header->document()->setDocumentMargin(0);
-  QPalette palette = header->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-  header->setPalette(palette);
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const int nHeight = QFontMetrics(header->font()).height() + 2 * kHeaderMargin;
+  header->setGeometry(list.x(), list.y() - nHeight, list.width(), nHeight);
   return header;
 }
 
-void priSetHeaderText(QPlainTextEdit* header, const QString& text) {
-  header->setPlainText(text);
-  header->viewport()->update();
+// The tab stops, each moved right where needed so that every column is at least as wide
+// as its title.
+QList<qreal> priFitTabs(const QHeaderView& header, const QStringList& titles,
+                        const QList<qreal>& tabs) {
+  const QFontMetricsF metrics(header.font());
+  QList<qreal> fitted;
+  qreal left = 0;
+  for (int i = 0; i < tabs.size(); ++i) {
+    const qreal title = i < titles.size() ? metrics.horizontalAdvance(titles[i]) : 0;
+    left = std::max(tabs[i], left + title + 2 * kHeaderMargin);
+    fitted << left;
+  }
+  return fitted;
+}
+
+// "Origin", TAB, "Trap", ... : one section a column, the tab stops as section edges.
+void priSetHeaderText(QHeaderView* header, const QString& text, const QList<qreal>& tabs) {
+  auto* model = static_cast<QStandardItemModel*>(header->model());
+  const QStringList titles = text.split('\t');
+  model->setColumnCount(static_cast<int>(titles.size()));
+  for (int i = 0; i < titles.size(); ++i) model->setHeaderData(i, Qt::Horizontal, titles[i]);
+  qreal left = 0;
+  for (int i = 0; i < tabs.size() && i + 1 < titles.size(); ++i) {
+    header->resizeSection(i, qRound(tabs[i] - left));
+    left = tabs[i];
+  }
 }
 
 // A failing step is told as an internal error; the showing goes on with the next step.
@@ -145,11 +175,12 @@ void priShowFirst(const std::string& sModule, const std::string& sProc) {
   });
   frmRigErr* window = errorWindow;
   if (window != nullptr) {
-    step([&] { window->pubCutHeight(); });
-    step([&] { window->pubCentre(); });
+    // The height follows the error's text and buttons, so they are set first.
     step([&] { window->pubSetCaption(); });
     step([&] { window->pubSetError(); });
     step([&] { window->pubSetButtons(); });
+    step([&] { window->pubCutHeight(); });
+    step([&] { window->pubCentre(); });
     step([&] { window->pubFillStack(sModule, sProc); });
     step([&] { window->pubSetStackHeader(); });
     QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -216,20 +247,20 @@ frmRigErr::frmRigErr(QWidget* parent) : QDialog(parent) {
   priBuildError();
   priBuildButtons();
   m_stack = priBuildList("lstStack", kStackHeaderTop, 1425, "Procedure", "Stack");
-  m_stackHeader = findChild<QPlainTextEdit*>("txtStack");
+  m_stackHeader = findChild<QHeaderView*>("txtStack");
   m_stack->setSelectionMode(QAbstractItemView::MultiSelection);
   connect(m_stack, &QListWidget::itemSelectionChanged, this,
           [this] { priFixSelection(m_stack, m_tfInStackClick, true); });
   m_cascade = priBuildList("lstCascade", kCascadeHeaderTop, 840, "Cascaded", "Errors");
-  m_cascadeHeader = findChild<QPlainTextEdit*>("txtCascade");
+  m_cascadeHeader = findChild<QHeaderView*>("txtCascade");
   connect(m_cascade, &QListWidget::itemSelectionChanged, this,
           [this] { priFixSelection(m_cascade, m_tfInCascadeClick, false); });
 }
 
 void frmRigErr::priBuildError() {
-  (void)priLabel(this, "lblError", "Error:", designunits_Rect(60, 180, 1155, 195), true);
+  (void)priLabel(this, "lblError", "Error:", designunits_Rect(60, 180, 1260, 195), true);
   m_err = priLabel(this, "lblErr", QString(), designunits_Rect(1380, 180, 1035, 195), false);
-  (void)priLabel(this, "lblExplanation", "Explanation:", designunits_Rect(60, 480, 1155, 195),
+  (void)priLabel(this, "lblExplanation", "Explanation:", designunits_Rect(60, 480, 1260, 195),
                  true);
   m_errMsg = priLabel(this, "lblErrMsg", QString(), designunits_Rect(1380, 480, 4335, 1035), false);
   m_errMsg->setWordWrap(true);
@@ -263,26 +294,42 @@ QListWidget* frmRigErr::priBuildList(const char* sName, int nTop, int nHeight, c
   const int nListTop = nTop + 240;
   const QString name(sName + 3);  // "lstStack" -> "Stack"
   (void)priLabel(this, ("lbl" + name + "1").toLatin1().constData(), sLabel1,
-                 designunits_Rect(60, nListTop, 1155, 195), true);
+                 designunits_Rect(60, nListTop, 1260, 195), true);
   (void)priLabel(this, ("lbl" + name + "2").toLatin1().constData(), sLabel2,
-                 designunits_Rect(60, nListTop + 180, 1155, 195), true);
-  const QString sHeaderName = "txt" + name;
-  (void)priHeader(this, sHeaderName.toLatin1().constData(),
-                  designunits_Rect(kListLeft, nTop, kListWidth, 195));
+                 designunits_Rect(60, nListTop + 180, 1260, 195), true);
   auto* list = new QListWidget(this);
   list->setObjectName(sName);
   list->setGeometry(designunits_Rect(kListLeft, nListTop, kListWidth, nHeight));
   list->setFont(priFont(false));
   list->setItemDelegate(new TabbedDelegate(list));
   list->installEventFilter(this);
+  const QString sHeaderName = "txt" + name;
+  (void)priHeader(this, sHeaderName.toLatin1().constData(), *list);
   return list;
 }
 
 int frmRigErr::prinClientHeightCut() const {
-  return designunits_nPixelsY(rigerr_State.tfHideStack ? kStackHeaderTop : kCascadeHeaderTop);
+  return (rigerr_State.tfHideStack ? m_stackHeader : m_cascadeHeader)->y();
 }
 
+// The stack and cascade areas move up to just below the error's text and buttons, so a
+// short error leaves no empty band; then the window ends at the area that stays hidden.
 void frmRigErr::pubCutHeight() {
+  // A long error keeps at most the room it has in the full layout.
+  const int nGap = designunits_nPixelsY(kAreaGap);
+  int nBottom = std::min(m_errMsg->y() + m_errMsg->heightForWidth(m_errMsg->width()),
+                         m_stackHeader->y() - nGap);
+  for (QPushButton* button : m_buttons) {
+    if (!button->isHidden()) nBottom = std::max(nBottom, button->geometry().bottom() + 1);
+  }
+  if (!m_annotate->isHidden()) nBottom = std::max(nBottom, m_annotate->geometry().bottom() + 1);
+  m_errMsg->setFixedHeight(nBottom - m_errMsg->y());
+  const int nLift = m_stackHeader->y() - (nBottom + nGap);
+  if (nLift > 0) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->y() >= m_stackHeader->y()) child->move(child->x(), child->y() - nLift);
+    }
+  }
   setFixedHeight(prinClientHeightCut());
 }
 
@@ -339,17 +386,15 @@ void frmRigErr::pubFillStack(const std::string& sModule, const std::string& sPro
 }
 
 void frmRigErr::pubSetStackHeader() {
-  priSetHeaderText(m_stackHeader, "Origin\tTrap\tProcedure");
-  priSetTabs(m_stackHeader, m_stack,
+  priSetTabs(m_stackHeader, m_stack, "Origin\tTrap\tProcedure",
              {prinDialogUnitsX(*m_stack, 22), prinDialogUnitsX(*m_stack, 50)});
 }
 
-void frmRigErr::priSetTabs(QPlainTextEdit* header, QListWidget* list, const QList<qreal>& tabs) {
-  QTextOption option = header->document()->defaultTextOption();
-  option.setTabArray(tabs);
-  header->document()->setDefaultTextOption(option);
-  priSetHeaderText(header, header->toPlainText());
-  static_cast<TabbedDelegate*>(list->itemDelegate())->pubSet(tabs, 2 * list->width());
+void frmRigErr::priSetTabs(QHeaderView* header, QListWidget* list, const QString& titles,
+                           const QList<qreal>& tabs) {
+  const QList<qreal> fitted = priFitTabs(*header, titles.split('\t'), tabs);
+  priSetHeaderText(header, titles, fitted);
+  static_cast<TabbedDelegate*>(list->itemDelegate())->pubSet(fitted);
   list->doItemsLayout();
 }
 
@@ -358,14 +403,15 @@ void frmRigErr::pubAddCascade(std::int32_t nErrNumber, const std::string& sEntry
                             m_cascade);
   if (m_cascade->count() != 1) return;
   if (!rigerr_State.tfHideStack) {
-    const int nMargin = kCascadeHeaderTop - kStackBottom;
-    setFixedHeight(designunits_nPixelsY(kCascadeBottom + nMargin));
+    // The cascade list gets the margin below it that the stack list has above the
+    // cascade area.
+    const int nMargin = m_cascadeHeader->y() - (m_stack->geometry().bottom() + 1);
+    setFixedHeight(m_cascade->geometry().bottom() + 1 + nMargin);
     const QRect screen = designunits_ScreenRect();
     const int nFrameHeight = frameGeometry().height() - geometry().height() + height();
     move(frameGeometry().x(), screen.y() + (screen.height() - nFrameHeight) / 2);
   }
-  priSetHeaderText(m_cascadeHeader, "Error\tProcedure");
-  priSetTabs(m_cascadeHeader, m_cascade, {prinDialogUnitsX(*m_cascade, 35)});
+  priSetTabs(m_cascadeHeader, m_cascade, "Error\tProcedure", {prinDialogUnitsX(*m_cascade, 35)});
 }
 
 void frmRigErr::priButtonPressed(int nIndex) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+class QHeaderView;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -53,7 +54,8 @@ class frmRigErr : public QDialog {
   void priBuildButtons();
   QListWidget* priBuildList(const char* sName, int nTop, int nHeight, const char* sLabel1,
                             const char* sLabel2);
-  void priSetTabs(QPlainTextEdit* header, QListWidget* list, const QList<qreal>& tabs);
+  void priSetTabs(QHeaderView* header, QListWidget* list, const QString& titles,
+                  const QList<qreal>& tabs);
   void priButtonPressed(int nIndex);
   void priAnnotate();
   void priFixSelection(QListWidget* list, bool& tfInside, bool tfKeepMarked);
@@ -64,9 +66,9 @@ class frmRigErr : public QDialog {
   QPushButton* m_annotate = nullptr;
   QPlainTextEdit* m_annotateText = nullptr;
   std::array<QPushButton*, 3> m_buttons{};
-  QPlainTextEdit* m_stackHeader = nullptr;
+  QHeaderView* m_stackHeader = nullptr;
   QListWidget* m_stack = nullptr;
-  QPlainTextEdit* m_cascadeHeader = nullptr;
+  QHeaderView* m_cascadeHeader = nullptr;
   QListWidget* m_cascade = nullptr;
   bool m_tfCancel0 = false;
   bool m_tfAnnotating = false;

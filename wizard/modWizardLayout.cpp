@@ -15,13 +15,14 @@ QFont wizlayout_Font(double points) {
   font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
                     "DejaVu Sans Condensed", "DejaVu Sans"});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
+  font.setPointSizeF(points * designunits_nFontScale());
   return font;
 }
 
 void wizlayout_FitText(QLabel* label, double points) {
   QFont font = label->font();
-  for (double size = points; size >= 6.0; size -= 0.25) {
+  const double scale = designunits_nFontScale();
+  for (double size = points * scale; size >= 6.0 * scale; size -= 0.25) {
     font.setPointSizeF(size);
     label->setFont(font);
     if (label->heightForWidth(label->width()) <= label->height()) return;

@@ -10,7 +10,8 @@ class QLabel;
 class QWidget;
 
 void wizlayout_Place(QWidget* widget, int nLeft, int nTop, int nWidth, int nHeight);
-// The classic dialog face at the given size, with the nearest faces this system has.
+// The classic dialog face at the given design size, with the nearest faces this system has,
+// grown with the user's font (see DesignUnits.h).
 [[nodiscard]] QFont wizlayout_Font(double points);
 // Shrinks a word-wrapped label's font, a quarter point at a time, until its text fits its
 // height: the faces here are wider than the one the window was designed with.

@@ -7,10 +7,12 @@ Attribute VB_Name = "modZinthErr"
 '
 '   ZinthErr_Push       on entry: puts module and procedure on the stack
 '   ZinthErr_Pop        on every way out: takes the procedure off again
-'   ZinthErr_Trap       in the error trap: records the error with the call
+'   ZinthErr_tfTrap     in the error trap: records the error with the call
 '                       stack and the procedure's arguments, appends it to
-'                       the error log and shows it
-'   ZinthErr_TrapQuiet  the same, but never shows it (used for Timer,
+'                       the error log, and either shows it or, when the
+'                       template passes it on, keeps it for ZinthErr_Raise
+'   ZinthErr_Raise      raises the kept error again, to the caller
+'   ZinthErr_tfTrapQuiet  the same, but never shows it (used for Timer,
 '                       Resize, Paint and similar events, where a message
 '                       box would only bring the error back at once)
 '
@@ -22,9 +24,16 @@ Attribute VB_Name = "modZinthErr"
 ' set ZinthErr_tfUnattended = True early, for example in Sub Main. Errors are
 ' then written to the log and never shown.
 '
-' This module is never rigged itself, and a Remove of errtrap.rig takes it
-' out of the project again. Zinth adds it by its path beside the template,
-' so change the template's copy, not one in a project.
+' Passing errors on: errtrap.rig passes an error trapped in a class module
+' or user control, and in a procedure that raises errors itself, on to the
+' caller (after recording it here, with the call stack where it happened):
+' a caller of a class method must learn that the call failed. The caller's
+' own trap then shows it, once, with the stack of the place it came from.
+'
+' This module is never rigged itself: Zinth leaves every module alone that
+' holds the line below, whichever template it applies. A Remove of
+' errtrap.rig takes it out of the project again once no code calls it.
+'+++ Zinth Runtime +++
 '============================================================================
 Option Explicit
 
@@ -44,6 +53,13 @@ Private m_aFrames() As ZinthErrFrame
 Private m_nCapacity As Long
 Private m_nDepth As Long
 Private m_sLogFile As String
+
+' The error being passed on to the callers, and its report.
+Private m_tfPassing As Boolean
+Private m_nNumber As Long
+Private m_sDescription As String
+Private m_sSource As String
+Private m_sReport As String
 
 '----------------------------------------------------------------------------
 ' Puts a procedure on the stack. The begin block of every rigged procedure
@@ -71,31 +87,64 @@ Public Sub ZinthErr_Pop()
 End Sub
 
 '----------------------------------------------------------------------------
-' Records an error trapped in the innermost procedure: writes it to the
-' error log and shows it, unless the run is unattended. sArgs holds the
+' Records an error trapped in the innermost procedure. sArgs holds the
 ' procedure's arguments as name=value pairs ("!" for values that cannot be
-' shown as text, "?" for optional arguments that were left out).
+' shown as text). The first trap that sees an error writes it to the error
+' log with the call stack. With tfPassOn the error is kept for
+' ZinthErr_Raise, which gives it to the caller; otherwise it is shown (the
+' report of the place where it happened), unless the run is unattended.
+' Returns tfPassOn.
 '----------------------------------------------------------------------------
-Public Sub ZinthErr_Trap(ByVal nNumber As Long, ByVal sDescription As String, _
-                         ByVal sSource As String, ByVal sArgs As String)
-    Dim sReport As String
+Public Function ZinthErr_tfTrap(ByVal nNumber As Long, ByVal sDescription As String, _
+                                ByVal sSource As String, ByVal sArgs As String, _
+                                ByVal tfPassOn As Boolean) As Boolean
     On Error Resume Next
-    sReport = priReport(nNumber, sDescription, sSource, sArgs)
-    priAppendToLog sReport
-    If Not ZinthErr_tfUnattended Then
-        MsgBox "An error occurred:" & vbCrLf & vbCrLf & sReport & vbCrLf & _
+    priRecord nNumber, sDescription, sSource, sArgs, tfPassOn
+    If Not tfPassOn And Not ZinthErr_tfUnattended Then
+        MsgBox "An error occurred:" & vbCrLf & vbCrLf & m_sReport & vbCrLf & _
                "It has been written to " & ZinthErr_sLogFile() & ".", _
                vbExclamation Or vbOKOnly, App.Title
     End If
+    ZinthErr_tfTrap = tfPassOn
+End Function
+
+'----------------------------------------------------------------------------
+' Raises the error that ZinthErr_tfTrap kept, again, in the procedure that
+' calls this one: from inside its error trap, so that it reaches its caller.
+'----------------------------------------------------------------------------
+Public Sub ZinthErr_Raise()
+    Err.Raise m_nNumber, m_sSource, m_sDescription
 End Sub
 
 '----------------------------------------------------------------------------
-' Records an error like ZinthErr_Trap, but only in the error log.
+' Records and shows an error; kept for code that an earlier errtrap.rig
+' merged into a project.
+'----------------------------------------------------------------------------
+Public Sub ZinthErr_Trap(ByVal nNumber As Long, ByVal sDescription As String, _
+                         ByVal sSource As String, ByVal sArgs As String)
+    ZinthErr_tfTrap nNumber, sDescription, sSource, sArgs, False
+End Sub
+
+'----------------------------------------------------------------------------
+' Records an error like ZinthErr_tfTrap, but never shows it: used for Timer,
+' Resize, Paint and similar events and for very short procedures, where a
+' message box would only bring the error back at once or bury the user.
+'----------------------------------------------------------------------------
+Public Function ZinthErr_tfTrapQuiet(ByVal nNumber As Long, ByVal sDescription As String, _
+                                     ByVal sSource As String, ByVal sArgs As String, _
+                                     ByVal tfPassOn As Boolean) As Boolean
+    On Error Resume Next
+    priRecord nNumber, sDescription, sSource, sArgs, tfPassOn
+    ZinthErr_tfTrapQuiet = tfPassOn
+End Function
+
+'----------------------------------------------------------------------------
+' Records an error in the log only; kept for code that an earlier errtrap.rig
+' merged into a project.
 '----------------------------------------------------------------------------
 Public Sub ZinthErr_TrapQuiet(ByVal nNumber As Long, ByVal sDescription As String, _
                               ByVal sSource As String, ByVal sArgs As String)
-    On Error Resume Next
-    priAppendToLog priReport(nNumber, sDescription, sSource, sArgs)
+    ZinthErr_tfTrapQuiet nNumber, sDescription, sSource, sArgs, False
 End Sub
 
 '----------------------------------------------------------------------------
@@ -137,6 +186,25 @@ End Function
 '----------------------------------------------------------------------------
 Public Sub ZinthErr_SetLogFile(ByVal sFileSpec As String)
     m_sLogFile = sFileSpec
+End Sub
+
+'----------------------------------------------------------------------------
+' Writes an error to the log, unless it is the one being passed on (which the
+' trap where it happened has written, with the stack of that place), and
+' keeps it for ZinthErr_Raise.
+'----------------------------------------------------------------------------
+Private Sub priRecord(ByVal nNumber As Long, ByVal sDescription As String, _
+                      ByVal sSource As String, ByVal sArgs As String, _
+                      ByVal tfPassOn As Boolean)
+    On Error Resume Next
+    If Not (m_tfPassing And nNumber = m_nNumber) Then
+        m_sReport = priReport(nNumber, sDescription, sSource, sArgs)
+        priAppendToLog m_sReport
+    End If
+    m_nNumber = nNumber
+    m_sDescription = sDescription
+    m_sSource = sSource
+    m_tfPassing = tfPassOn
 End Sub
 
 '----------------------------------------------------------------------------

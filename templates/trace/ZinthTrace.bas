@@ -21,6 +21,10 @@ Attribute VB_Name = "modZinthTrace"
 ' ZinthTrace_tfOff = True stops tracing; ZinthTrace_SetFile moves the file.
 ' Every line is written and closed at once, so the trace is complete up to
 ' the moment a program stops, but a traced program runs slower.
+'
+' This module is never rigged itself: Zinth leaves every module alone that
+' holds the line below, whichever template it applies.
+'+++ Zinth Runtime +++
 '============================================================================
 Option Explicit
 

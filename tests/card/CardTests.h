@@ -9,6 +9,7 @@
 
 int runFrmCardTests(int argc, char** argv);
 int runCardPrinterTests(int argc, char** argv);
+int runCardLayoutTests(int argc, char** argv);
 
 // Records what the card hands to the printer; onCall runs inside either call, while the
 // card is in the state it prints or opens the setup in.

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   int status = runFrmCardTests(argc, argv);
   status |= runCardPrinterTests(argc, argv);
+  status |= runCardLayoutTests(argc, argv);
   return status;
 }

@@ -127,6 +127,7 @@ class TestFrmCard : public QObject {
   void captionAndMakerLabels();
   void dateLabel_data();
   void dateLabel();
+  void fieldsArePlainLabelsBold();
   void printSendsCardWithoutButtonsFromFieldStarts();
   void buttonsReturnWhenPrintingFails_data();
   void buttonsReturnWhenPrintingFails();
@@ -244,19 +245,35 @@ void TestFrmCard::captionAndMakerLabels() {
   QVERIFY(pritfFits(*m_card->findChild<QLabel*>("lblAddress")));
 }
 
+// The user's short date, the year always in full.
 void TestFrmCard::dateLabel_data() {
+  QTest::addColumn<QString>("locale");
   QTest::addColumn<QDate>("today");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("one-digit month and day") << QDate(2024, 3, 7) << "Date: 03-07-2024";
-  QTest::newRow("last day of the year") << QDate(1999, 12, 31) << "Date: 12-31-1999";
-  QTest::newRow("two-digit month") << QDate(2000, 10, 1) << "Date: 10-01-2000";
+  QTest::newRow("United States") << "en_US" << QDate(2024, 3, 7) << "Date: 3/7/2024";
+  QTest::newRow("Germany") << "de_DE" << QDate(2024, 3, 7) << "Date: 07.03.2024";
+  QTest::newRow("Britain") << "en_GB" << QDate(1999, 12, 31) << "Date: 31/12/1999";
+  QTest::newRow("Japan") << "ja_JP" << QDate(2000, 10, 1) << "Date: 2000/10/01";
 }
 
 void TestFrmCard::dateLabel() {
+  QFETCH(QString, locale);
   QFETCH(QDate, today);
   QFETCH(QString, expected);
+  const QLocale previous;
+  QLocale::setDefault(QLocale(locale));
+  const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
   frmCard card(*m_printer, today);
   QCOMPARE(card.findChild<QLabel*>("lblDate")->text(), expected);
+}
+
+// The user's entries are plain; the card's own labels keep the window's bold.
+void TestFrmCard::fieldsArePlainLabelsBold() {
+  for (int i = 0; i < 9; ++i) {
+    QVERIFY2(!m_card->findChild<QWidget*>(priFieldName(i))->font().bold(),
+             qPrintable(priFieldName(i)));
+    QVERIFY(m_card->findChild<QLabel*>(QString("Label1_%1").arg(i))->font().bold());
+  }
 }
 
 void TestFrmCard::printSendsCardWithoutButtonsFromFieldStarts() {

@@ -32,15 +32,22 @@ class RigStream : public proctest::RigFixture {
   }
 };
 
+// A line whose last statement is the end ("Sub D(): x = 1: End Sub") ends its chunk; a
+// stray end line outside any procedure gets no block.
 TEST_F(RigStream, ChunksEndBeforeADeclarationAndBehindAnEndLine) {
   loadTemplate(kTemplate);
-  const std::string module = crlf({"' top", "Sub A()", "End Sub", "' between", "Sub B()", "x = 1",
-                                   "Sub C()", "End Sub", "End Sub"});
-  EXPECT_EQ(rigModule(module, kRigModeApply),
-            crlf({"' top", "",   kBegin, "D",       kEnd,      "",        "Sub A()",   kBegin,
-                  "B",     kEnd, kBegin, "E",       kEnd,      "End Sub", "' between", "Sub B()",
-                  kBegin,  "B",  kEnd,   "x = 1",   "Sub C()", kBegin,    "B",         kEnd,
-                  kBegin,  "E",  kEnd,   "End Sub", kBegin,    "E",       kEnd,        "End Sub"}));
+  const std::string module =
+      crlf({"' top", "Sub A()", "End Sub", "' between", "Sub B()", "x = 1", "Sub C()", "End Sub",
+            "End Sub", "Sub D(): x = 1: End Sub", "Sub E()", "Done: End Sub"});
+  EXPECT_EQ(
+      rigModule(module, kRigModeApply),
+      crlf({"' top",   "",        kBegin,      "D",       kEnd,      "",
+            "Sub A()", kBegin,    "B",         kEnd,      kBegin,    "E",
+            kEnd,      "End Sub", "' between", "Sub B()", kBegin,    "B",
+            kEnd,      "x = 1",   "Sub C()",   kBegin,    "B",       kEnd,
+            kBegin,    "E",       kEnd,        "End Sub", "End Sub", "Sub D(): x = 1: End Sub",
+            "Sub E()", kBegin,    "B",         kEnd,      "Done:",   kBegin,
+            "E",       kEnd,      "End Sub"}));
   const Lines log = logLines();
   EXPECT_EQ(log.back(), "              End Module");
   EXPECT_EQ(std::count(log.begin(), log.end(), "                Begin Procedure: B"), 1);

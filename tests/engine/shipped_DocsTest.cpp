@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LineRun.h"
 #include "common/TempDir.h"
 #include "definitions/modTemplateDefinition.h"
 #include "engine/modRigModule.h"
@@ -95,22 +96,7 @@ std::vector<Block> markedBlocks() {
   return blocks;
 }
 
-// The block's lines as a run of whole lines of the text; "..." skips any lines.
-bool tfRunOf(const Lines& want, const Lines& have, std::size_t w = 0, std::size_t h = 0,
-             bool tfAnchored = false) {
-  if (w == want.size()) return true;
-  if (want[w] == "...") {
-    for (std::size_t k = h; k <= have.size(); ++k) {
-      if (tfRunOf(want, have, w + 1, k, true)) return true;
-    }
-    return false;
-  }
-  for (std::size_t k = h; k < have.size(); ++k) {
-    if (have[k] == want[w] && tfRunOf(want, have, w + 1, k + 1, true)) return true;
-    if (tfAnchored) return false;
-  }
-  return false;
-}
+using testutil::tfRunOf;
 
 class ShippedDocs : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@ vbcheck::Options errtrapOptions() {
   vbcheck::Options options;
   options.sPushCall = "ZinthErr_Push";
   options.sPopCall = "ZinthErr_Pop";
+  options.sRaiseCall = "ZinthErr_Raise";
   options.runtime =
       vbcheck::runtimeProcsOf(readBytes(kSource / "templates" / "errtrap" / "ZinthErr.bas"));
   return options;

@@ -242,11 +242,13 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
       << console();
   EXPECT_TRUE(fs::exists(programDir / "ZINTH_JOBLOG.TXT"))
       << "the job log is not beside the program";
-  // The runtime is the project's own: copied beside the project file, named relatively.
+  // The project lists its own copy of the runtime module; the program's folder keeps its own.
   EXPECT_NE(dir_.read("tally/Tally.vbp").find("Module=modZinthErr; ZinthErr.bas\r\n"),
             std::string::npos);
   EXPECT_EQ(dir_.read("tally/ZinthErr.bas"),
             readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"));
+  EXPECT_EQ(readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"),
+            readBytes(kSource / "templates" / "errtrap" / "ZinthErr.bas"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,32 +132,40 @@ TEST_F(ShippedTemplates, RuntimeModulesExistUnderTheirNamesAndAreSoundVb) {
   }
 }
 
-// The skip triggers are tested before old blocks are removed, so a trigger that matched a
-// line of the template's own blocks would stop every rigged procedure from being rigged
-// again or removed.
-TEST_F(ShippedTemplates, SkipTriggersNeverMatchTheTemplatesOwnCode) {
-  for (const fs::path& templ : filesIn(kSource / "templates", ".rig")) {
-    SCOPED_TRACE(templ.string());
-    load(templ);
-    LineList triggers, lists[7];
-    int nLineCount = 0;
-    templatedef_GetSkipTriggers(triggers, nLineCount);
-    EXPECT_EQ(nLineCount, 0) << "a line count would skip short Declarations sections";
+// Triggers see a procedure without the template's own blocks, but with the blocks of
+// every other template it holds: a trigger that matched another shipped template's code
+// would skip every procedure rigged with both, or give it other blocks.
+TEST_F(ShippedTemplates, TriggersNeverMatchAnotherShippedTemplatesCode) {
+  const std::vector<fs::path> templates = filesIn(kSource / "templates", ".rig");
+  std::vector<std::vector<std::string>> code(templates.size());
+  for (std::size_t t = 0; t < templates.size(); ++t) {
+    load(templates[t]);
+    LineList lists[7];
     templatedef_GetBlocks_Declarations(lists[0]);
     templatedef_GetBlocks_Procedure(lists[1], lists[2], lists[3]);
     templatedef_GetBlocks_ProcedureAlt(lists[4], lists[5], lists[6]);
-    std::string begin, end, skip;
-    templatedef_GetControlTags(begin, end, skip);
-    std::vector<std::string> lines = {"'" + begin, "'" + end};
     for (const LineList& list : lists) {
-      for (const std::string& line : list.toVector()) lines.push_back(logicalFormOf(line));
+      for (const std::string& line : list.toVector()) code[t].push_back(logicalFormOf(line));
     }
-    for (const std::string& trigger : triggers.toVector()) {
-      for (const std::string& line : lines) {
-        if (line.empty()) continue;
-        EXPECT_FALSE(platform::findNoCase(line, trigger) != std::string::npos ||
-                     text_tfLike(line, trigger))
-            << "\"" << trigger << "\" matches \"" << line << "\"";
+  }
+  for (std::size_t t = 0; t < templates.size(); ++t) {
+    SCOPED_TRACE(templates[t].string());
+    load(templates[t]);
+    LineList triggers, altTriggers;
+    int nLineCount = 0;
+    templatedef_GetSkipTriggers(triggers, nLineCount);
+    templatedef_GetAltBlockTriggers(altTriggers, nLineCount);
+    for (LineList& list : {std::ref(triggers), std::ref(altTriggers)}) {
+      for (const std::string& trigger : list.toVector()) {
+        for (std::size_t other = 0; other < templates.size(); ++other) {
+          if (other == t) continue;
+          for (const std::string& line : code[other]) {
+            if (line.empty()) continue;
+            EXPECT_FALSE(platform::findNoCase(line, trigger) != std::string::npos ||
+                         text_tfLike(line, trigger))
+                << "\"" << trigger << "\" matches \"" << line << "\"";
+          }
+        }
       }
     }
   }

@@ -278,6 +278,7 @@ class Reader {
   void procedureLine(const Logical& line);
   bool startProcedure(const Logical& line);
   void endProcedure(const Logical& line, const std::string& sKind);
+  void declarationRest(const Logical& line);
   void appendStatements(const std::string& code, int nLine, std::vector<Stmt>& out);
   Stmt classify(const std::string& piece, int nLine);
   void checkRuntimeCall(const Stmt& stmt);
@@ -303,7 +304,9 @@ void Reader::read(const std::string& text) {
     if (lines[i].sCode.empty()) continue;
     if (tfInProcedure_) {
       procedureLine(lines[i]);
-    } else if (!startProcedure(lines[i])) {
+    } else if (startProcedure(lines[i])) {
+      declarationRest(lines[i]);
+    } else {
       moduleStatement(lines[i]);
     }
   }
@@ -334,6 +337,22 @@ bool Reader::startProcedure(const Logical& line) {
   tfInProcedure_ = true;
   tfSeenProcedure_ = true;
   return true;
+}
+
+// Statements behind a declaration on its line belong to the body; an End statement
+// among them ends the procedure there (a procedure written on one line).
+void Reader::declarationRest(const Logical& line) {
+  const std::vector<std::string> pieces = splitStatements(line.sCode);
+  if (pieces.size() < 2) return;
+  std::vector<std::string> body(pieces.begin() + 1, pieces.end());
+  const std::vector<std::string> last = wordsOf(body.back());
+  const bool tfEnd = last.size() == 2 && last[0] == "end" &&
+                     (last[1] == "sub" || last[1] == "function" || last[1] == "property");
+  if (tfEnd) body.pop_back();
+  std::string rest;
+  for (const std::string& piece : body) rest += (rest.empty() ? "" : ": ") + piece;
+  if (!trim(rest).empty()) appendStatements(rest, line.nLine, proc_.body);
+  if (tfEnd) endProcedure(line, last[1]);
 }
 
 void Reader::endProcedure(const Logical& line, const std::string& sKind) {
@@ -367,6 +386,7 @@ void Reader::procedureLine(const Logical& line) {
 
 void Reader::moduleStatement(const Logical& line) {
   const std::vector<std::string> words = wordsOf(line.sCode);
+  if (line.sCode[0] == '#') return;  // conditional compilation
   if (tfSeenProcedure_) {
     problem(line.nLine, "only comments may stand between procedures: " + line.sCode);
     return;

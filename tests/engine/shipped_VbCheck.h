@@ -31,6 +31,8 @@ struct Options {
   // The calls that must pair up on every path; empty: no pairing check.
   std::string sPushCall;
   std::string sPopCall;
+  // A call that raises the trapped error again: inside the trap, a way out to the caller.
+  std::string sRaiseCall;
   // Follow the jump into the procedure's error trap from every statement that can raise.
   bool tfErrorPaths = true;
   // Calls that are checked for their argument count; names with the same prefix

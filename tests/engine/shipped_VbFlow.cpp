@@ -214,7 +214,8 @@ class Paths {
         options_(options),
         report_(report),
         push_(lower(options.sPushCall)),
-        pop_(lower(options.sPopCall)) {
+        pop_(lower(options.sPopCall)),
+        raise_(lower(options.sRaiseCall)) {
     for (int i = 0; i < static_cast<int>(proc.body.size()); ++i) {
       if (proc.body[i].kind == Stmt::kLabel) labels_[proc.body[i].sTarget] = i;
     }
@@ -257,8 +258,18 @@ class Paths {
   }
 
   // Error edge of a statement that can raise.
+  // A block If whose condition is a call into the runtime, which traps its own errors.
+  bool tfRuntimeCondition(const Stmt& s) const {
+    if (s.kind != Stmt::kIfBlock) return false;
+    const std::string code = lower(s.sCode);
+    return std::any_of(options_.runtime.begin(), options_.runtime.end(), [&](const RuntimeProc& p) {
+      return code.rfind("if " + lower(p.sName) + "(", 0) == 0;
+    });
+  }
+
   void raise(const Stmt& s, const State& st) {
     if (!options_.tfErrorPaths || !canRaise(s) || st.nTrap == kResumeNext) return;
+    if (tfRuntimeCondition(s)) return;
     if (st.tfInTrap || st.nTrap == kNoTrap) {
       wayOut(s.nLine, st.tfInTrap ? "an error inside the trap" : "an error with no trap set",
              st.nDepth);
@@ -321,6 +332,18 @@ class Paths {
     if (next.nIndex >= 0) queue(next);
   }
 
+  // The trapped error raised again: from inside the trap it goes to the caller; anywhere
+  // else into the procedure's own trap.
+  std::vector<State> raiseAgain(const Stmt& s, const State& st) {
+    if (st.tfInTrap || st.nTrap == kNoTrap) {
+      wayOut(s.nLine, "raising the error to the caller", st.nDepth);
+      return {};
+    }
+    if (st.nTrap == kResumeNext) return {{st.nIndex + 1, st.nDepth, st.nTrap, false}};
+    errorJumps_.insert(s.nLine);
+    return {{st.nTrap, st.nDepth, st.nTrap, true}};
+  }
+
   void falseBranch(const Stmt& ifStmt, std::size_t k, const State& st) {
     if (k >= ifStmt.heads.size()) return;
     const int h = ifStmt.heads[k];
@@ -357,6 +380,7 @@ class Paths {
     next.nIndex = st.nIndex + 1;
     switch (s.kind) {
       case Stmt::kRuntimeCall:
+        if (!raise_.empty() && s.sTarget == raise_) return raiseAgain(s, st);
         if (s.sTarget == push_) {
           if (st.nDepth > 0) problem(s.nLine, "a second push");
           ++next.nDepth;
@@ -406,7 +430,7 @@ class Paths {
   const Procedure& proc_;
   const Options& options_;
   Report& report_;
-  std::string push_, pop_;
+  std::string push_, pop_, raise_;
   std::map<std::string, int> labels_;
   std::set<State> seen_;
   std::vector<State> work_;

@@ -80,4 +80,22 @@ TEST(PlatformText, TrimsBlanksButNotTabs) {
   }
 }
 
+// Names from a UTF-8 locale in the logs' code page; a letter it lacks becomes "?".
+TEST(PlatformText, AnsiFromUtf8) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"M\xC3\xA4rz", "M\xE4rz"},    // a-umlaut, in Latin-1
+      {"\xE2\x82\xAC 5", "\x80 5"},  // the euro sign, from the 0x80 row
+      {"\xD0\x96", "?"},             // a Cyrillic letter
+      {"\xF0\x9F\x98\x80!", "?!"},   // four bytes
+      {"plain", "plain"},
+  };
+  for (const auto& [sUtf8, sAnsi] : cases) {
+    SCOPED_TRACE(sUtf8);
+    EXPECT_EQ(platform::sAnsiFromUtf8(sUtf8), sAnsi);
+  }
+  // The unassigned bytes come back as themselves.
+  EXPECT_EQ(platform::ansiFromUnicode(platform::unicodeFromAnsi(0x81)), '\x81');
+  EXPECT_EQ(platform::unicodeFromAnsi(0x80), U'\u20AC');
+}
+
 }  // namespace

@@ -58,6 +58,39 @@ TEST(PlatformUi, ReplacementsAreInstalledAndRestored) {
   EXPECT_NE(platform::now(), 1234);
 }
 
+// Each locale's own order of day, month and year, from its short date format; the time
+// in its time format.
+TEST(PlatformUi, LongDateTimeInTheLocalesOrder) {
+  std::tm tm{};
+  tm.tm_year = 2026 - 1900;
+  tm.tm_mon = 2;
+  tm.tm_mday = 5;
+  tm.tm_wday = 4;
+  tm.tm_hour = 17;
+  tm.tm_min = 4;
+  tm.tm_sec = 9;
+  struct Case {
+    const char* sDateFormat;
+    const char* sTimeFormat;
+    const char* sExpected;
+  };
+  const Case cases[] = {
+      {"%m/%d/%Y", "%I:%M:%S %p", "Thursday, March 5, 2026 05:04:09 PM"},  // United States
+      {"%d.%m.%Y", "%T", "Thursday, 5. March 2026 17:04:09"},              // Germany
+      {"%d/%m/%Y", "%T", "Thursday, 5 March 2026 17:04:09"},               // Britain
+      {"%Y-%m-%d", "%H:%M:%S", "Thursday, 2026 March 5 17:04:09"},         // Sweden
+      {"%F", "", "Thursday, 2026 March 5 17:04:09"},
+      {"%D", "%R", "Thursday, March 5, 2026 17:04"},
+      {"%-d.%-m.%Y", "%T", "Thursday, 5. March 2026 17:04:09"},
+      {"%e %Om %Ey", "%T", "Thursday, 5 March 2026 17:04:09"},
+      {"no date here", "%T", "Thursday, 5 March 2026 17:04:09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sDateFormat);
+    EXPECT_EQ(platform::sLongDateTimeIn(tm, c.sDateFormat, c.sTimeFormat), c.sExpected);
+  }
+}
+
 TEST(PlatformUi, LongDateTimeInThePlainLocale) {
   {
     testutil::ScopedEnv tz("TZ", "UTC");

@@ -163,8 +163,10 @@ Lines statementsOf(const Lines& physical) {
   return statements;
 }
 
-// A statement whose code ends with an exit that shares the line: Apply re-codes it.
-bool isInLineExit(const std::string& statement) {
+// A statement that Apply re-codes: an exit that shares its line with other code or
+// stands behind a line number, an end line with a label or statements before its End, a declaration
+// with statements behind it.
+bool isRecoded(const std::string& statement) {
   std::string logical;
   for (const std::string& piece : splitAt(statement, "\n")) {
     if (!logical.empty())
@@ -172,11 +174,15 @@ bool isInLineExit(const std::string& statement) {
     logical += procedure_sTrimNoise(piece);
   }
   logical = procedure_sTrimComments(logical);
+  const std::string_view code = platform::trimBlanks(statement);
+  const bool numbered = !code.empty() && code.front() >= '0' && code.front() <= '9';
+  if (procedure_tfFoundExitOfProcedure(logical)) return numbered;
   for (const char* exitWords : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    const std::size_t pos = platform::findNoCase(logical, exitWords);
-    if (pos != std::string::npos && pos > 0) return true;
+    if (platform::findNoCase(logical, exitWords) != std::string::npos) return true;
   }
-  return false;
+  if (procedure_tfFoundEndOfProcedure(logical))
+    return numbered || logical.find(':') != std::string::npos;
+  return procedure_tfFoundBegOfProcedure(logical) && logical.find(": ") != std::string::npos;
 }
 
 // A fence line of the loaded template: an apostrophe and its block-begin or -end tag.
@@ -243,13 +249,17 @@ TEST_P(GoldenTest, ApplyIsStableAndRemoveGivesBackTheSource) {
   const std::string applied = rig(c_.input, kRigModeApply);
   EXPECT_TRUE(rig(applied, kRigModeApply) == applied) << "Apply twice differs from Apply once";
   const std::string removed = rig(applied, kRigModeRemove);
-  EXPECT_TRUE(rig(removed, kRigModeApply) == applied) << "Apply after Remove differs from Apply";
+  // A procedure that a trigger skips keeps the blocks it came with, which Remove then takes
+  // out: a rigged input is compared with Apply on its source without blocks.
+  const std::string source = rig(c_.input, kRigModeRemove);
+  const Lines inputLines = lines(c_.input);
+  const bool rigged = std::any_of(inputLines.begin(), inputLines.end(), isFenceLine);
+  EXPECT_TRUE(rig(removed, kRigModeApply) == (rigged ? rig(source, kRigModeApply) : applied))
+      << "Apply after Remove differs from Apply";
 
   // The source without blocks differs from the source as written at most by one empty
   // line at the end of the Declarations section (when it held no blocks).
-  const std::string source = rig(c_.input, kRigModeRemove);
-  const Lines inputLines = lines(c_.input);
-  if (std::none_of(inputLines.begin(), inputLines.end(), isFenceLine)) {
+  if (!rigged) {
     const std::vector<Hunk> tidied = diff(inputLines, lines(source));
     ASSERT_LE(tidied.size(), 1u);
     for (const Hunk& hunk : tidied) {
@@ -259,10 +269,10 @@ TEST_P(GoldenTest, ApplyIsStableAndRemoveGivesBackTheSource) {
       }
     }
   }
-  // Remove after Apply gives that source back, except where in-line exits were re-coded.
+  // Remove after Apply gives that source back, except where statements were re-coded.
   for (const Hunk& hunk : diff(statementsOf(lines(source)), statementsOf(lines(removed)))) {
     ASSERT_FALSE(hunk.deleted.empty()) << "added without re-coding: " << hunk.added.front();
-    for (const std::string& line : hunk.deleted) EXPECT_TRUE(isInLineExit(line)) << line;
+    for (const std::string& line : hunk.deleted) EXPECT_TRUE(isRecoded(line)) << line;
   }
 }
 

@@ -30,24 +30,36 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
       {"Property Let Value(ByVal vNew As Variant)",
        {"Value_Let", "Value", "Property", R"("vNew=!")", R"("1=!")", kEmpty, kEmpty}},
       {"Public Property Set Owner(ByVal objOwner As Object)",
-       {"Owner_Set", "Owner", "Property", R"("objOwner=!")", R"("1=!")", kEmpty, kEmpty}},
+       {"Owner_Set", "Owner", "Property", R"("objOwner=" & TypeName(objOwner))",
+        R"("1=" & TypeName(objOwner))", kEmpty, kEmpty}},
       {"Function Total%(a%, b() As Integer)",
        {"Total", "Total", "Function", R"("a%=" & CStr(a%) & ", b()=!")",
         R"("1=" & CStr(a%) & ", 2=!")", R"("Total=" & CStr(Total))", R"("F=" & CStr(Total))"}},
+      // A typed optional argument always has a value: IsMissing would not tell.
       {"Sub Show(Optional ByVal n As Integer = 5)",
-       {"Show", "Show", "Sub", R"("n=" & IIf(IsMissing(n), "?", CStr(n)))",
-        R"("1=" & IIf(IsMissing(n), "?", CStr(n)))", kEmpty, kEmpty}},
+       {"Show", "Show", "Sub", R"("n=" & CStr(n))", R"("1=" & CStr(n))", kEmpty, kEmpty}},
       {"Function Make() As Form",
-       {"Make", "Make", "Function", kEmpty, kEmpty, R"("Make=!")", R"("F=!")"}},
+       {"Make", "Make", "Function", kEmpty, kEmpty, R"("Make=" & TypeName(Make))",
+        R"("F=" & TypeName(Make))"}},
       // No As clause: the return value is a Variant; "=" names the optional argument.
       {"Function Pick(Optional v = 3, ParamArray rest())",
        {"Pick", "Pick", "Function", R"("v=!" & ", rest()=!")", R"("1=!" & ", 2=!")", R"("Pick=!")",
         R"("F=!")"}},
       // A comma inside a default string separates nothing.
       {"Sub Join(Optional ByVal sSep As String = \", \", n&)",
-       {"Join", "Join", "Sub",
-        R"("sSep=" & IIf(IsMissing(sSep), "?", CStr(sSep)) & ", n&=" & CStr(n&))",
-        R"("1=" & IIf(IsMissing(sSep), "?", CStr(sSep)) & ", 2=" & CStr(n&))", kEmpty, kEmpty}},
+       {"Join", "Join", "Sub", R"("sSep=" & CStr(sSep) & ", n&=" & CStr(n&))",
+        R"("1=" & CStr(sSep) & ", 2=" & CStr(n&))", kEmpty, kEmpty}},
+      // Names by the parameter grammar: default values with blanks, "!" and type suffixes
+      // name nothing; the return type's "()" is no argument list.
+      {"Sub Greet(Optional vMsg = \"Hello! World\", Optional ByVal n = 100&)",
+       {"Greet", "Greet", "Sub", R"("vMsg=!" & ", n=!")", R"("1=!" & ", 2=!")", kEmpty, kEmpty}},
+      {"Function F() As Long()", {"F", "F", "Function", kEmpty, kEmpty, R"("F=!")", R"("F=!")"}},
+      {"Function G(ByRef a() As String, Optional b& = 1&) As String()",
+       {"G", "G", "Function", R"("a()=!" & ", b&=" & CStr(b&))", R"("1=!" & ", 2=" & CStr(b&))",
+        R"("G=!")", R"("F=!")"}},
+      {"Sub H(Optional ByVal s As String = \"x) As Long\", ByVal c As VB.Control)",
+       {"H", "H", "Sub", R"("s=" & CStr(s) & ", c=" & TypeName(c))",
+        R"("1=" & CStr(s) & ", 2=" & TypeName(c))", kEmpty, kEmpty}},
       // Words before the keyword play no part; the keyword may start the line.
       {"Private Static Function Total%(ByVal a As Integer) As Integer",
        {"Total", "Total", "Function", R"("a=" & CStr(a))", R"("1=" & CStr(a))",
@@ -78,6 +90,20 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
     EXPECT_EQ(actual.sProcRVOrd, c.expected.sProcRVOrd);
     EXPECT_EQ(procedure_tfFoundBegOfProcedure(c.line), !c.expected.sProcID.empty());
   }
+}
+
+// Twenty optional arguments make one line of about 1,100 characters, which the rigging
+// continues; a list far too long for any line ends in a visible "..." item.
+TEST(ProcedureAttribs, AnOverlongArgumentListEndsWithAnEllipsis) {
+  std::string sLine = "Sub Many(";
+  for (int i = 1; i <= 400; ++i) {
+    sLine +=
+        (i > 1 ? ", " : "") + std::string("ByVal nArgumentNumber") + std::to_string(i) + " As Long";
+  }
+  const ProcedureAttribs a = procedure_GetProcedureAttribsForTesting(sLine + ")");
+  EXPECT_LE(a.sArgName.size(), 6000u);
+  EXPECT_GT(a.sArgName.size(), 5900u);
+  EXPECT_EQ(a.sArgName.substr(a.sArgName.size() - 7), R"(", ...")");
 }
 
 }  // namespace

@@ -90,17 +90,42 @@ TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
   });
 }
 
+// An exit in a single-line If with an Else part, or with code behind it, is split too:
+// the If becomes a block If with its Else; code behind an exit never runs, so it may go
+// onto the next line.
+TEST_F(ProcedureRecode, ElseFormsAndCodeBehindAnExitAreSplitToo) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  expectRecoded({
+      {"    If a Then b Else Exit Sub",
+       {"    If a Then", "        b", "    Else", "        Exit Sub", "    End If"},
+       kIfNote},
+      {"    If a Then Exit Sub Else b",
+       {"    If a Then", "        Exit Sub", "    Else", "        b", "    End If"},
+       kIfNote},
+      {"    If a Then b Else c: Exit Sub ' done",
+       {"    If a Then", "        b", "    Else", "        c", "        Exit Sub",
+        "    End If ' done"},
+       kIfNote},
+      {"    If a Then Exit Sub: x = 1",
+       {"    If a Then", "        Exit Sub", "        x = 1", "    End If"},
+       kIfNote},
+      {"    Exit Sub: x = 1", {"    Exit Sub", "    x = 1"}, kMultiNote},
+      {"    If a Then If b Then Exit Sub Else c",
+       {"    If a Then", "        If b Then", "            Exit Sub", "        Else",
+        "            c", "        End If", "    End If"},
+       kIfNote},
+      {"20  a = 1: b = 2: Exit Function: c = 3",
+       {"20", "    a = 1: b = 2", "    Exit Function", "    c = 3"},
+       kMultiNote},
+  });
+}
+
 TEST_F(ProcedureRecode, OtherFormsStayAsTheyAre) {
   loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   expectRecoded({
-      {"    If a Then b Else Exit Sub", {}, ""},
-      {"    If a Then Exit Sub Else b", {}, ""},
-      {"    Exit Sub: x = 1", {}, ""},
       {"    Exit Property", {}, ""},
-      {"    If a Then b Else c: Exit Sub", {}, ""},  // the exit lies in the Else part
       {"    Else If b Then Exit Sub", {}, ""},
       {"    x = \"If a Then Exit Sub\"", {}, ""},
-      {"    If a Then Exit Sub: x = 1", {}, ""},
       {"    Debug.Print \"Exit Sub\"", {}, ""},
       {"    If a Then Exit Sub ' or Exit Function",
        {"    If a Then", "        Exit Sub ' or Exit Function", "    End If"},
@@ -136,12 +161,14 @@ TEST_F(ProcedureRecode, ContinuedLinesKeepTheirContinuationsOrLoseADanglingOne) 
 
 TEST_F(ProcedureRecode, ReCodedExitsGetTheirExitBlocks) {
   loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4", "[ProcExit_Block]", "Pop"}));
-  EXPECT_EQ(rigChunk({"Sub Foo()", "  If a Then x = 1: Exit Sub", "  If b Then Exit Sub Else y",
-                      "End Sub"},
-                     kRigModeApply),
-            (Lines{"Sub Foo()", "  If a Then", "      x = 1", "      '+++ Zinth Begin +++",
-                   "      Pop", "      '+++ Zinth End +++", "      Exit Sub", "  End If",
-                   "  If b Then Exit Sub Else y", "End Sub"}));
+  EXPECT_EQ(
+      rigChunk(
+          {"Sub Foo()", "  If a Then x = 1: Exit Sub", "  If b Then Exit Sub Else y", "End Sub"},
+          kRigModeApply),
+      (Lines{"Sub Foo()", "  If a Then", "      x = 1", "      '+++ Zinth Begin +++", "      Pop",
+             "      '+++ Zinth End +++", "      Exit Sub", "  End If", "  If b Then",
+             "      '+++ Zinth Begin +++", "      Pop", "      '+++ Zinth End +++",
+             "      Exit Sub", "  Else", "      y", "  End If", "End Sub"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
 #include "procedure/ProcedureTestSupport.h"
 
 namespace {
@@ -118,8 +119,12 @@ TEST_F(ProcedureBlocks, TheExitBlockIsResolvedOnceAndGoesBeforeEveryExit) {
              R"(Pop "F=" & CStr(F))", kEnd, "exit function", "End Function"}));
 }
 
-TEST_F(ProcedureBlocks, UnpairedFencesAreFoundAsTheRulesSay) {
+// A fence without its partner is a hand edit: Remove cannot know what belongs to the
+// block, so it leaves the chunk as it is and names the fence; Merge keeps all code anyway
+// and drops every fence line. The chunk's first block leaves the merged mark.
+TEST_F(ProcedureBlocks, UnpairedFencesStopRemoveAndGoInMerge) {
   loadTemplate("");
+  const std::string mark = "'Merged +++ Zinth Begin +++";
   struct Case {
     const char* what;
     Lines chunk;
@@ -129,37 +134,44 @@ TEST_F(ProcedureBlocks, UnpairedFencesAreFoundAsTheRulesSay) {
   const std::vector<Case> cases = {
       {"two openings, one closing",
        {"Sub A()", kBegin, "a", kBegin, "b", kEnd, "End Sub"},
-       {"Sub A()", kBegin, "a", "End Sub"},
-       {"Sub A()", kBegin, "a", "b", "End Sub"}},
+       {"Sub A()", kBegin, "a", kBegin, "b", kEnd, "End Sub"},
+       {"Sub A()", "a", mark, "b", "End Sub"}},
       {"closing above any opening",
        {"Sub A()", kEnd, "a", kBegin, "b", kEnd, "End Sub"},
-       {"Sub A()", kEnd, "a", "End Sub"},
-       {"Sub A()", kEnd, "a", "b", "End Sub"}},
+       {"Sub A()", kEnd, "a", kBegin, "b", kEnd, "End Sub"},
+       {"Sub A()", "a", mark, "b", "End Sub"}},
       {"opening never closed",
        {"Sub A()", kBegin, "a", "End Sub"},
        {"Sub A()", kBegin, "a", "End Sub"},
-       {"Sub A()", kBegin, "a", "End Sub"}},
-      {"fence lines indented and in other case",
+       {"Sub A()", "a", "End Sub"}},
+      {"fence lines indented and in other case, paired",
        {"Sub A()", "   '+++ zinth begin +++ old", "a", " '+++ ZINTH END +++", "End Sub"},
        {"Sub A()", "End Sub"},
-       {"Sub A()", "a", "End Sub"}},
-      {"a closing fence after a removed block",
+       {"Sub A()", "   " + mark, "a", "End Sub"}},
+      {"a closing fence after a block",
        {"Sub A()", kBegin, kEnd, kEnd, "End Sub"},
-       {"Sub A()", kEnd, "End Sub"},
-       {"Sub A()", kEnd, "End Sub"}},
+       {"Sub A()", kBegin, kEnd, kEnd, "End Sub"},
+       {"Sub A()", mark, "End Sub"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(rigChunk(c.chunk, kRigModeRemove), c.removed);
     EXPECT_EQ(rigChunk(c.chunk, kRigModeMerge), c.merged);
   }
+  startLog();
+  EXPECT_EQ(rigChunk({"Sub A()", "  " + kBegin, "a", "End Sub"}, kRigModeApply),
+            (Lines{"Sub A()", "  " + kBegin, "a", "End Sub"}));
+  EXPECT_EQ(
+      logLines(),
+      (Lines{"                Begin Procedure: A", "*                 Unpaired fence:   " + kBegin,
+             "*                 Skipping to next procedure...", "                End Procedure"}));
 }
 
 TEST_F(ProcedureBlocks, MergeDeletesSkipTagsOutsideAndInsideBlocks) {
   loadTemplate("");
   const std::string skip = "'+++ Zinth Skip +++";
   EXPECT_EQ(rigChunk({"Sub A()", skip, kBegin, "a", skip, kEnd, "End Sub"}, kRigModeMerge),
-            (Lines{"Sub A()", "a", "End Sub"}));
+            (Lines{"Sub A()", "'Merged +++ Zinth Begin +++", "a", "End Sub"}));
   // Remove leaves a chunk with a skip tag alone, blocks and all.
   const Lines tagged = {"Sub A()", kBegin, "a", skip, kEnd, "End Sub"};
   EXPECT_EQ(rigChunk(tagged, kRigModeRemove), tagged);
@@ -188,6 +200,47 @@ TEST_F(ProcedureBlocks, TheDeclarationsChunkEndsWithExactlyOneEmptyLine) {
   }
 }
 
+// Any sequence of Apply and Remove of two templates with their own tags adds no lines: a
+// block goes with the empty line its insertion put behind it.
+TEST_F(ProcedureBlocks, TemplatesAppliedInTurnAddNoEmptyLines) {
+  const std::string a = crlf({"[Declarations_Block]", "Const A = 1"});
+  const std::string b = crlf({"[ControlTags]", "BlockBegin = <b>", "BlockEnd = </b>",
+                              "[Declarations_Block]", "Const B = 2"});
+  std::string text = crlf({"Option Explicit", "", "Sub F()", "End Sub"});
+  std::vector<std::string> seen;
+  for (int i = 0; i < 6; ++i) {
+    loadTemplate(i % 2 == 0 ? a : b);
+    text = rigModule(text, kRigModeApply);
+    seen.push_back(text);
+  }
+  EXPECT_EQ(seen[3], seen[1]);
+  EXPECT_EQ(seen[5], seen[1]);
+  EXPECT_EQ(proctest::splitCrlf(seen[1]).size(), 12u);
+  // Without procedures too: Apply after Remove is Apply.
+  loadTemplate(a);
+  const std::string applied = rigModule(crlf({"Option Explicit"}), kRigModeApply);
+  EXPECT_EQ(rigModule(rigModule(applied, kRigModeRemove), kRigModeApply), applied);
+}
+
+// The block goes before the #If that encloses the first procedure, so that a build
+// without the constant still declares what every other procedure uses.
+TEST_F(ProcedureBlocks, TheDeclarationsBlockStaysOutsideAnOpenIf) {
+  loadTemplate(crlf({"[Declarations_Block]", "Dim mx"}));
+  EXPECT_EQ(
+      rigChunk({"Option Explicit", "#If A Then", "#If B Then", "#End If", "#Else", "#If C Then"},
+               kRigModeApply, true),
+      (Lines{"Option Explicit", "", kBegin, "Dim mx", kEnd, "", "#If A Then", "#If B Then",
+             "#End If", "#Else", "#If C Then"}));
+  EXPECT_EQ(
+      rigChunk({"#If A Then", "Dim q", "#End If", "#If C Then"}, kRigModeApply, true),
+      (Lines{"#If A Then", "Dim q", "#End If", "", kBegin, "Dim mx", kEnd, "", "#If C Then"}));
+  EXPECT_EQ(rigChunk({"Option Explicit", "", "#if DEBUG_BUILD then"}, kRigModeApply, true),
+            (Lines{"Option Explicit", "", kBegin, "Dim mx", kEnd, "", "#if DEBUG_BUILD then"}));
+  EXPECT_EQ(rigChunk({"Option Explicit", "", kBegin, "Dim mx", kEnd, "", "#If X Then"},
+                     kRigModeRemove, true),
+            (Lines{"Option Explicit", "", "#If X Then"}));
+}
+
 TEST_F(ProcedureBlocks, AnEmptyDeclarationsChunkGetsTheBlockAndOneEmptyLine) {
   loadTemplate(crlf({"[Declarations_Block]", "Dim mx"}));
   EXPECT_EQ(rigChunk({}, kRigModeApply, true), (Lines{kBegin, "Dim mx", kEnd, ""}));
@@ -195,6 +248,31 @@ TEST_F(ProcedureBlocks, AnEmptyDeclarationsChunkGetsTheBlockAndOneEmptyLine) {
             (Lines{"  Dim a", "", "' about Foo", "", kBegin, "Dim mx", kEnd, ""}));
   EXPECT_EQ(rigChunk({"  Dim a", ""}, kRigModeApply, true),
             (Lines{"  Dim a", "", "  " + kBegin, "  Dim mx", "  " + kEnd, ""}));
+}
+
+// The facts a template uses to choose how a trapped error goes on: the module's type
+// from its header, whether a procedure raises errors itself, whether VB calls it.
+TEST_F(ProcedureBlocks, ModuleTypeRaisingAndEventKeywordsTellTheirFacts) {
+  loadTemplate(crlf({"[Declarations_Block]", "' %ModType%", "[ProcBegin_Block]",
+                     "' %ModType% %ProcRaises% %ProcEvent%"}));
+  const std::string sModule =
+      crlf({"VERSION 1.0 CLASS", "BEGIN", "END", "Attribute VB_Name = \"clsA\"", "Option Explicit",
+            "", "Public Sub Fail(ByVal n As Long)", "    If n = 0 Then Err.Raise 5", "End Sub",
+            "Private Sub Class_Terminate()", "    Debug.Print \"no Err.Raise here\"", "End Sub",
+            "Public Sub Do_It()", "End Sub"});
+  const Lines rigged = proctest::splitCrlf(rigModule(sModule, kRigModeApply, "clsa.cls"));
+  const std::vector<std::string> expected = {"' Class", "' Class True False", "' Class False True",
+                                             "' Class False False"};
+  std::vector<std::string> seen;
+  for (const std::string& line : rigged) {
+    if (line.rfind("' ", 0) == 0 || line.rfind("    ' ", 0) == 0) {
+      seen.push_back(std::string(platform::trimBlanks(line)));
+    }
+  }
+  EXPECT_EQ(seen, expected);
+  // A standard module has no header.
+  EXPECT_EQ(proctest::splitCrlf(rigModule(crlf({"Option Explicit"}), kRigModeApply))[3],
+            "' Standard");
 }
 
 }  // namespace

@@ -45,18 +45,22 @@ TEST_F(ProcedureRig, SkipTagLeavesApplyAndRemoveAloneAndMergeDeletesIt) {
                                kInfo + "End Procedure", kInfo + "Begin Procedure: Foo",
                                kNote + "Found skip tag:   '+++ Zinth SKIP +++ for now", kSkipping,
                                kInfo + "End Procedure"}));
-  EXPECT_EQ(rigChunk(chunk, kRigModeMerge), (Lines{"Sub Foo()", "B", "End Sub"}));
+  EXPECT_EQ(rigChunk(chunk, kRigModeMerge),
+            (Lines{"Sub Foo()", "'Merged +++ Zinth Begin +++", "B", "End Sub"}));
 }
 
-TEST_F(ProcedureRig, SkipTagAndSkipTriggerBothReportAndSkipOnce) {
+// The skip tag alone keeps a procedure out of Remove: a procedure that a trigger would
+// skip (the developer added own error handling) loses its blocks like any other.
+TEST_F(ProcedureRig, SkipTagWinsAndTriggersDoNotHoldBackRemove) {
   loadTemplate(kBlocks + crlf({"[SkipTriggers]", "String = doevents"}));
   const Lines chunk = {"Sub Foo()", "    DoEvents ' yield", "'+++ Zinth Skip +++", "End Sub"};
   EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
-  EXPECT_EQ(
-      logLines(),
-      (Lines{kInfo + "Begin Procedure: Foo", kNote + "Found skip tag: '+++ Zinth Skip +++",
-             kSkipping, kNote + "Skip triggered: \"doevents\" found in \"    DoEvents ' yield\"",
-             kSkipping, kInfo + "End Procedure"}));
+  EXPECT_EQ(logLines(),
+            (Lines{kInfo + "Begin Procedure: Foo", kNote + "Found skip tag: '+++ Zinth Skip +++",
+                   kSkipping, kInfo + "End Procedure"}));
+  const Lines rigged = {"Sub Foo()",          "'+++ Zinth Begin +++", "B",
+                        "'+++ Zinth End +++", "    DoEvents",         "End Sub"};
+  EXPECT_EQ(rigChunk(rigged, kRigModeRemove), (Lines{"Sub Foo()", "    DoEvents", "End Sub"}));
 }
 
 TEST_F(ProcedureRig, SkipTriggersMatchCodeAsSubstringOrWholeLinePattern) {
@@ -147,11 +151,21 @@ TEST_F(ProcedureRig, NameAttributeLinesThatGiveNoNameAreWalkedPast) {
             "' B.BAS");
 }
 
-TEST_F(ProcedureRig, ChunksBetweenProceduresAreTestedButNotNamed) {
-  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "LineCountLessThan = 2"}));
+// Triggers are for procedures: the lines between them and the Declarations section are
+// never skipped by them (a string literal there could hold any trigger's words).
+TEST_F(ProcedureRig, TriggersLookAtProceduresOnlyAndAtCodeOutsideLiterals) {
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "LineCountLessThan = 2", "String = *Exit Sub?*",
+                               "[Declarations_Block]", "D"}));
   const Lines between = {"", "' about the next one", "   "};
   EXPECT_EQ(rigChunk(between, kRigModeApply), between);
-  EXPECT_EQ(logLines(), (Lines{kNote + "Skip triggered: line count < 2", kSkipping}));
+  EXPECT_EQ(rigChunk({"Const MENU = \"Exit Submenu\""}, kRigModeApply, true).size(), 6u);
+  EXPECT_EQ(rigChunk({"Sub A()", "  MsgBox \"Exit Sub? No.\"", "End Sub"}, kRigModeApply).size(),
+            9u);
+  EXPECT_EQ(logLines(), (Lines{kInfo + "Begin Procedure: Declarations", kInfo + "End Procedure",
+                               kInfo + "Begin Procedure: A", kInfo + "End Procedure"}));
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "String = \"Exit Sub?"}));
+  EXPECT_EQ(rigChunk({"Sub A()", "  MsgBox \"Exit Sub? No.\"", "End Sub"}, kRigModeApply).size(),
+            3u);
 }
 
 TEST_F(ProcedureRig, ADeclarationsChunkIsNamedAndRigged) {

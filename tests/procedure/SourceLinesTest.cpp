@@ -67,7 +67,11 @@ TEST_F(ProcedureTrimComments, CommentsGoExceptControlTagLines) {
       {"'hands off: not this one", "'hands off: not this one"},
       {"'+++ Zinth Skip +++", ""},  // the default skip tag was replaced
       {"' +++ Zinth Begin +++", ""},
-      {"Rem not recognised", "Rem not recognised"},
+      // Rem starts a comment wherever a statement starts.
+      {"Rem Works like Function Calc(n)", ""},
+      {"REM", ""},
+      {"x = 1: Rem Exit Sub", "x = 1:"},
+      {R"(s = "Rem": Remark = 1)", R"(s = "Rem": Remark = 1)"},
       {"x = 1", "x = 1"},
       {"", ""},
   };

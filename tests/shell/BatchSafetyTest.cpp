@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/BatchRunSupport.h"
+#include "support/LineList.h"
 
 namespace {
 
@@ -193,6 +194,18 @@ TEST_F(BatchSafety, AKeyedProjectWithoutStandardModulesStaysKeyed) {
       std::count_if(stepLog.begin(), stepLog.end(),
                     [](const std::string& l) { return l.find("Skipped") != std::string::npos; }),
       0);
+}
+
+// A code block longer than a module can take is an error of the template, not an empty block.
+TEST_F(BatchSafety, ACodeBlockBeyondTheLineLimitFailsTheRun) {
+  std::string block = "[ProcBegin_Block]\r\n";
+  for (int i = 0; i <= kMaxLines; ++i) block += "x = 1\r\n";
+  tmp_.write("tpl/big.rig", block);
+  const batchtest::ProgramRun apply = run({project_, "/APPLY", tmp_.file("tpl/big.rig")});
+  EXPECT_EQ(apply.status, 1);
+  EXPECT_EQ(apply.err, "x.vbp: /apply big.rig\n" + errorsLine(1, "p/zinth_steplog.txt"));
+  EXPECT_TRUE(stepLogHas("*     Error: Overflow (6)"));
+  expectUntouched();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // one class to run (QTest's own arguments then pick its functions).
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "WizardTests.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QTEST_DISABLE_STACK_DUMP")) {
     qputenv("QTEST_DISABLE_STACK_DUMP", "1");
   }
+  // Dialogs keep their state in the user's settings; the tests start from none and leave
+  // the user's alone.
+  const QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
   QApplication app(argc, argv);
   // Windows under test close and hide; that must not end the run.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 // cascaded errors, Annotate, the keys, the showing flag and batch mode.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -80,6 +81,21 @@ QList<int> priSelectedRows(const QListWidget& list) {
 
 int prinClientHeight(int nTwips) {
   return designunits_nPixelsY(nTwips);
+}
+
+// A list header's column titles, TAB between them.
+QString priHeaderText(const QDialog& window, const char* sName) {
+  const auto* header = window.findChild<QHeaderView*>(sName);
+  QStringList titles;
+  for (int i = 0; i < header->count(); ++i) {
+    titles << header->model()->headerData(i, Qt::Horizontal).toString();
+  }
+  return titles.join('\t');
+}
+
+// Where the window is cut: at the top of the cascade area's header.
+int prinCascadeTop(const QDialog& window) {
+  return window.findChild<QHeaderView*>("txtCascade")->y();
 }
 
 std::string priReadFile(const std::string& sSpec) {
@@ -176,8 +192,14 @@ class RigErrWindowTest : public QObject {
       QVERIFY(priButton(w, 0)->isDefault());
       QVERIFY(priButton(w, 1)->isHidden());
       QVERIFY(priButton(w, 2)->isHidden());
-      QCOMPARE(w.height(), prinClientHeight(3840));
-      QCOMPARE(w.width(), designunits_nPixelsX(7275));
+      QCOMPARE(w.height(), prinCascadeTop(w));
+      QCOMPARE(w.width(), designunits_nPixelsX(7395));
+      // A one-line error with one button leaves no empty band above the stack.
+      const QRect stack = priFind<QWidget>(w, "txtStack")->geometry();
+      QCOMPARE(stack.top(),
+               priFind<QLabel>(w, "lblErrMsg")->geometry().bottom() + 1 + prinClientHeight(285));
+      QVERIFY(stack.top() < prinClientHeight(1800));
+      QVERIFY(!priFind<QListWidget>(w, "lstStack")->horizontalScrollBar()->isVisible());
       QTest::keyClick(&w, Qt::Key_Escape);
       QVERIFY(!w.isVisible());
       tfChecked = true;
@@ -247,8 +269,7 @@ class RigErrWindowTest : public QObject {
       QCOMPARE(stack->item(0)->data(Qt::UserRole).toInt(), 0);
       QCOMPARE(stack->item(1)->data(Qt::UserRole).toInt(), -1);
       QCOMPARE(priSelectedRows(*stack), QList<int>({1, 2}));
-      QCOMPARE(priFind<QPlainTextEdit>(w, "txtStack")->toPlainText(),
-               QString("Origin\tTrap\tProcedure"));
+      QCOMPARE(priHeaderText(w, "txtStack"), QString("Origin\tTrap\tProcedure"));
       const QPoint first = stack->visualItemRect(stack->item(0)).center();
       QTest::mouseClick(stack->viewport(), Qt::LeftButton, {}, first);
       QTest::mouseClick(stack->viewport(), Qt::LeftButton, {},
@@ -301,7 +322,14 @@ class RigErrWindowTest : public QObject {
     QList<int> heights;
     QStringList cascade;
     QString shownNumber;
+    int nCut = 0;
+    int nGrown = 0;
     priReport(rigerr::SHOW_ERR, "modA", "P1", 53, "File not found", [&](QDialog& w) {
+      nCut = prinCascadeTop(w);
+      // The cascade list gets the margin below it that the stack list has above the
+      // cascade area.
+      nGrown = priFind<QWidget>(w, "lstCascade")->geometry().bottom() + 1 + prinCascadeTop(w) -
+               priFind<QWidget>(w, "lstStack")->geometry().bottom() - 1;
       heights << w.height();
       priDispatch(rigerr::SHOW_ERR, "modTimer", "tmr_Timer", 11, "Division by zero");
       heights << w.height();
@@ -312,12 +340,10 @@ class RigErrWindowTest : public QObject {
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                         list->visualItemRect(list->item(0)).center());
       QVERIFY(list->selectedItems().isEmpty());
-      QCOMPARE(priFind<QPlainTextEdit>(w, "txtCascade")->toPlainText(),
-               QString("Error\tProcedure"));
+      QCOMPARE(priHeaderText(w, "txtCascade"), QString("Error\tProcedure"));
       shownNumber = priFind<QLabel>(w, "lblErr")->text();
     });
-    QCOMPARE(heights,
-             QList<int>({prinClientHeight(3840), prinClientHeight(5295), prinClientHeight(5295)}));
+    QCOMPARE(heights, QList<int>({nCut, nGrown, nGrown}));
     QCOMPARE(cascade, QStringList({"11\tmodTimer(tmr_Timer)", "13\tmodPaint(Form_Paint)"}));
     QCOMPARE(shownNumber, QString("53"));
     QCOMPARE(rigerr_State.nErrNumber, 13);
@@ -329,18 +355,20 @@ class RigErrWindowTest : public QObject {
       nHeight = w.height();
     });
     QCOMPARE(nCascadeLines, 0);
-    QCOMPARE(nHeight, prinClientHeight(3840));
+    QCOMPARE(nHeight, nCut);
   }
 
   void hideStackKeepsTheWindowCut() {
     rigerr_State.tfHideStack = true;
     QList<int> heights;
+    int nStackTop = 0;
     priReport(rigerr::SHOW_ERR, "modA", "P1", 5, "x", [&](QDialog& w) {
+      nStackTop = priFind<QWidget>(w, "txtStack")->y();
       heights << w.height();
       priDispatch(rigerr::SHOW_ERR, "modB", "P2", 6, "y");
       heights << w.height();
     });
-    QCOMPARE(heights, QList<int>({prinClientHeight(1800), prinClientHeight(1800)}));
+    QCOMPARE(heights, QList<int>({nStackTop, nStackTop}));
   }
 
   // Annotating lays the text box over the explanation, keeps Enter and Esc in it, and a

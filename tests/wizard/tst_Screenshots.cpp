@@ -2,7 +2,7 @@
 // directory:
 //   ZINTH_SCREENSHOT_DIR=/tmp/shots ZINTH_TEST_CLASS=ScreenshotTest wizard/zinthgui_tests
 // gives wizard-page1.png, wizard-page2-running.png, wizard-page2-done.png, about.png,
-// help-topic.png and error-cascade.png.
+// help-topic.png, error-cascade.png and project-dialog.png.
 
 #include <QApplication>
 #include <QDialog>
@@ -32,15 +32,6 @@ const char* const kGallery =
     "[Setup]\r\nMaxRecentFiles=4\r\n"
     "RecentFile1=/home/ada/vb/payroll/payroll.vbp\r\n"
     "RecentFile2=C:\\Projects\\Accounting\\General Ledger\\Year End\\Closing\\ledger.vbp\r\n";
-
-const char* const kHelp =
-    "[topic 2] Quick Start\r\n"
-    "Pick a job from the list on the first page, optionally a project, then press Next "
-    "and Start.\r\n\r\n## While a job runs\r\n"
-    "- The meters show the rig step and the procedure being rigged.\r\n"
-    "- Cancel stops the job at the next procedure.\r\n\r\n"
-    "{Contents|1}\r\n"
-    "[topic 1] Contents\r\nThe wizard, jobs and templates.\r\n";
 
 }  // namespace
 
@@ -94,6 +85,27 @@ class ScreenshotTest : public QObject {
     save(f.window.get(), "wizard-page2-done.png");
   }
 
+  // The project prompt in a folder of projects, once the folder is read.
+  void projectDialog() {
+    WizardFixture f;
+    f.dir.write("vb/Payroll.vbp", "Type=Exe\r\n");
+    f.dir.write("vb/General Ledger.vbp", "Type=Exe\r\n");
+    f.dir.write("vb/Tally.mak", "Form=Tally.frm\r\n");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(f.dir.file("vb")));
+    const FileOpenFn fake = wizard_SetFileOpenDialog(nullptr);
+    QTimer::singleShot(0, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      QTest::qWait(500);
+      save(dialog, "project-dialog.png");
+      dialog->reject();
+    });
+    (void)f.window->pubSelectProjectFile("Add error trapping");
+    wizard_SetFileOpenDialog(fake);
+    QDir::setCurrent(previous);
+  }
+
   void aboutBox() {
     frmAbout about;
     about.show();
@@ -101,10 +113,13 @@ class ScreenshotTest : public QObject {
   }
 
   void helpTopic() {
+    // The shipped help's Quick Start, as the first start shows it.
+    const auto file = helpfile_Load(ZINTH_SOURCE_DIR "/help/ZINTH.HLP");
+    QVERIFY(file.has_value());
     HelpWindow help;
-    help.pubSetHelpFile(helpfile_Parse(kHelp));
+    help.pubSetHelpFile(*file);
     QVERIFY(help.pubShowTopic(2));
-    help.resize(520, 400);
+    help.resize(560, 520);
     help.show();
     save(&help, "help-topic.png");
   }

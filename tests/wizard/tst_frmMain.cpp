@@ -1,13 +1,19 @@
 // The wizard window's pages and buttons: layout, page changes, the job gallery, the
 // recent projects, Browse and the project prompt, Start, Cancel and Close.
 
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include "WizardFixture.h"
 #include "WizardTests.h"
 #include "definitions/modIniUtil.h"
+#include "wizard/DesignUnits.h"
 
 using wizardtest::WizardFixture;
 
@@ -41,8 +47,9 @@ class FrmMainTest : public QObject {
  private slots:
   // At 96 dpi, 15 twips make a pixel.
   void layoutFollowsTheDesign() {
-    if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96) {
-      QSKIP("the pixel sizes below are those of a 96 dpi screen");
+    if (qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) != 96 ||
+        designunits_nFontScale() != 1.0) {
+      QSKIP("the pixel sizes below are those of a 96 dpi screen and a 9 point font");
     }
     WizardFixture f;
     QCOMPARE(f.window->size(), QSize(555, 341));
@@ -51,7 +58,7 @@ class FrmMainTest : public QObject {
         {"picWizFrame_0", {184, 84, 361, 205}}, {"picWizFrame_1", {184, 84, 361, 205}},
         {"lstJob", {16, 16, 341, 108}},         {"cboProject", {16, 152, 341, 21}},
         {"cmdBrowse", {276, 177, 81, 22}},      {"cmdClose", {16, 312, 81, 22}},
-        {"cmdStart", {460, 312, 81, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
+        {"cmdStart", {459, 312, 81, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
         {"lblMeter", {16, 84, 341, 29}},        {"cboLogs", {16, 176, 341, 21}},
     };
     for (const auto& [sName, rect] : cases) {
@@ -253,6 +260,40 @@ class FrmMainTest : public QObject {
     QCOMPARE(f.dialogCalls[1].initDir, QString());
     f.button("cmdBrowse")->click();
     QCOMPARE(f.dialogCalls[2].initDir, QString::fromStdString(f.dir.file("vb")));
+  }
+
+  // The program's own dialog shows each file's size, type and date in full.
+  void projectDialogShowsWholeColumns() {
+    testutil::TempDir dir;
+    (void)dir.write("Payroll.vbp", "Type=Exe\r\n");
+    (void)dir.write("Tally.mak", "Form=Tally.frm\r\n");
+    QStringList clipped{"not shown"};
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      auto* list = dialog->findChild<QTreeView*>("treeView");
+      // The folder is read in the background.
+      QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(list->rootIndex()), 2, 5000);
+      QCoreApplication::processEvents();
+      clipped.clear();
+      const QAbstractItemModel* model = list->model();
+      for (int nColumn = 1; nColumn < list->header()->count(); ++nColumn) {
+        int nNeeded = list->header()->sectionSizeHint(nColumn);
+        for (int nRow = 0; nRow < 2; ++nRow) {
+          const QModelIndex cell = model->index(nRow, nColumn, list->rootIndex());
+          nNeeded = std::max(nNeeded, list->sizeHintForIndex(cell).width());
+        }
+        if (list->header()->sectionSize(nColumn) < nNeeded) {
+          clipped << model->headerData(nColumn, Qt::Horizontal).toString();
+        }
+      }
+      dialog->reject();
+    });
+    const QString chosen =
+        wizard_sFileOpen(nullptr, "Select VB Project", QString::fromStdString(dir.file("")),
+                         "Project Files (*.Vbp *.Mak);;All Files (*)");
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(clipped, QStringList());
   }
 
   void projectPromptForAJobStep() {

@@ -48,9 +48,12 @@ Public Property Get Value() As Long
 ZinthExit_Value:
     ZinthErr_Pop
     Exit Property
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Value:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Value
     '+++ Zinth End +++
 End Property
@@ -74,9 +77,12 @@ Public Property Let Value(ByVal nNew As Long)
 ZinthExit_Value:
     ZinthErr_Pop
     Exit Property
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Value:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew), (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Value
     '+++ Zinth End +++
 End Property
@@ -91,9 +97,12 @@ Public Property Get Max() As Long
 ZinthExit_Max:
     ZinthErr_Pop
     Exit Property
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Max:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Max
     '+++ Zinth End +++
 End Property
@@ -110,9 +119,12 @@ Public Property Let Max(ByVal nNew As Long)
 ZinthExit_Max:
     ZinthErr_Pop
     Exit Property
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Max:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew), (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Max
     '+++ Zinth End +++
 End Property
@@ -127,9 +139,12 @@ Private Sub UserControl_InitProperties()
 ZinthExit_UserControl_InitProperties:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_InitProperties:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_InitProperties
     '+++ Zinth End +++
 End Sub
@@ -145,9 +160,12 @@ Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
 ZinthExit_UserControl_ReadProperties:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_UserControl_ReadProperties:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "PropBag=!", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_ReadProperties
     '+++ Zinth End +++
 End Sub
@@ -163,9 +181,12 @@ Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
 ZinthExit_UserControl_WriteProperties:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_UserControl_WriteProperties:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "PropBag=!", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_WriteProperties
     '+++ Zinth End +++
 End Sub
@@ -189,9 +210,12 @@ Private Sub UserControl_Paint()
 ZinthExit_UserControl_Paint:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_Paint:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_Paint
     '+++ Zinth End +++
 End Sub
@@ -207,9 +231,12 @@ Private Sub UserControl_Resize()
 ZinthExit_UserControl_Resize:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_Resize:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_Resize
     '+++ Zinth End +++
 End Sub

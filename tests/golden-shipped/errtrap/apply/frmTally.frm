@@ -80,9 +80,12 @@ Private Sub Form_Load()
 ZinthExit_Form_Load:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Form_Load:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Load
     '+++ Zinth End +++
 End Sub
@@ -108,9 +111,12 @@ Private Sub cmdAdd_Click()
 ZinthExit_cmdAdd_Click:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_cmdAdd_Click:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_cmdAdd_Click
     '+++ Zinth End +++
 End Sub
@@ -126,9 +132,12 @@ Private Sub ShowTotal()
 ZinthExit_ShowTotal:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ShowTotal:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ShowTotal
     '+++ Zinth End +++
 End Sub
@@ -143,9 +152,12 @@ Private Sub tmrClock_Timer()
 ZinthExit_tmrClock_Timer:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_tmrClock_Timer:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_tmrClock_Timer
     '+++ Zinth End +++
 End Sub
@@ -169,9 +181,12 @@ Private Sub Form_Resize()
 ZinthExit_Form_Resize:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Form_Resize:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Resize
     '+++ Zinth End +++
 End Sub
@@ -195,9 +210,12 @@ Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)
 ZinthExit_Form_QueryUnload:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Form_QueryUnload:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "Cancel=" & CStr(Cancel) & ", UnloadMode=" & CStr(UnloadMode)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "Cancel=" & CStr(Cancel) & ", UnloadMode=" & CStr(UnloadMode), (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_QueryUnload
     '+++ Zinth End +++
 End Sub
@@ -212,9 +230,12 @@ Private Sub Form_Terminate()
 ZinthExit_Form_Terminate:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Form_Terminate:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Terminate
     '+++ Zinth End +++
 End Sub

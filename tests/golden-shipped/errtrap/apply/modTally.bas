@@ -50,9 +50,12 @@ Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
 ZinthExit_SumOf:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_SumOf:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "vAmounts()=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "vAmounts()=!", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_SumOf
     '+++ Zinth End +++
 End Function
@@ -75,9 +78,12 @@ End If
 ZinthExit_Average:
 ZinthErr_Pop
 Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Average:
-ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount)
+If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+    ZinthErr_Pop
+    ZinthErr_Raise
+End If
 Resume ZinthExit_Average
 '+++ Zinth End +++
 End Function
@@ -109,9 +115,12 @@ Retry:
 ZinthExit_ParseAmount:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ParseAmount:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "sText=" & CStr(sText) & ", cDefault=" & IIf(IsMissing(cDefault), "?", CStr(cDefault))
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "sText=" & CStr(sText) & ", cDefault=" & CStr(cDefault), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ParseAmount
     '+++ Zinth End +++
 End Function
@@ -136,9 +145,12 @@ Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long
 ZinthExit_Clamp:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Clamp:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Clamp
     '+++ Zinth End +++
 End Function
@@ -158,9 +170,12 @@ Public Function Describe(ByVal cAmount As Currency) As String
 ZinthExit_Describe:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Describe:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cAmount=" & CStr(cAmount)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "cAmount=" & CStr(cAmount), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Describe
     '+++ Zinth End +++
 End Function
@@ -179,9 +194,12 @@ Public Function FormatLine(ByVal sLabel As String, _
 ZinthExit_FormatLine:
     ZinthErr_Pop
     Exit Function
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_FormatLine:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & IIf(IsMissing(nWidth), "?", CStr(nWidth))
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & CStr(nWidth), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_FormatLine
     '+++ Zinth End +++
 End Function
@@ -200,9 +218,12 @@ Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As
 ZinthExit_CountKind:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_CountKind:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "aEntries()=!" & ", nKind=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "aEntries()=!" & ", nKind=" & CStr(nKind), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_CountKind
     '+++ Zinth End +++
 End Function
@@ -224,9 +245,12 @@ Public Function Percent%(ByVal nPart&, ByVal nWhole&)
 ZinthExit_Percent:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Percent:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Percent
     '+++ Zinth End +++
 End Function
@@ -251,9 +275,12 @@ Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
 ZinthExit_ShowKind:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ShowKind:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nKind=!" & ", lblTarget=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nKind=" & CStr(nKind) & ", lblTarget=" & TypeName(lblTarget), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ShowKind
     '+++ Zinth End +++
 End Sub
@@ -271,9 +298,12 @@ Public Static Function NextNumber() As Long
 ZinthExit_NextNumber:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_NextNumber:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_NextNumber
     '+++ Zinth End +++
 End Function
@@ -289,9 +319,12 @@ Public Function CallCount() As Long
 ZinthExit_CallCount:
     ZinthErr_Pop
     Exit Function
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_CallCount:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_CallCount
     '+++ Zinth End +++
 End Function

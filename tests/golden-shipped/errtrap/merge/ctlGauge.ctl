@@ -31,25 +31,31 @@ Public Event Changed(ByVal nNewValue As Long)
 Private m_nValue As Long
 Private m_nMax As Long
 
+'Merged +++ Zinth Begin +++
 '========================================================
 ' Module name for the Zinth procedure stack (errtrap.rig)
 '========================================================
 Private Const ZINTH_MODULE As String = "ctlGauge"
 
 Public Property Get Value() As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Value_Get"
     On Error GoTo ZinthTrap_Value
     Value = m_nValue
 ZinthExit_Value:
     ZinthErr_Pop
     Exit Property
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Value:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Value
 End Property
 
 Public Property Let Value(ByVal nNew As Long)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Value_Let"
     On Error GoTo ZinthTrap_Value
     If nNew = m_nValue Then
@@ -63,26 +69,34 @@ Public Property Let Value(ByVal nNew As Long)
 ZinthExit_Value:
     ZinthErr_Pop
     Exit Property
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Value:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew), (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Value
 End Property
 
 Public Property Get Max() As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Max_Get"
     On Error GoTo ZinthTrap_Max
     Max = m_nMax
 ZinthExit_Max:
     ZinthErr_Pop
     Exit Property
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Max:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Max
 End Property
 
 Public Property Let Max(ByVal nNew As Long)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Max_Let"
     On Error GoTo ZinthTrap_Max
     If nNew < 1 Then nNew = 1
@@ -91,26 +105,34 @@ Public Property Let Max(ByVal nNew As Long)
 ZinthExit_Max:
     ZinthErr_Pop
     Exit Property
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Max:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nNew=" & CStr(nNew), (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Max
 End Property
 
 Private Sub UserControl_InitProperties()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "UserControl_InitProperties"
     On Error GoTo ZinthTrap_UserControl_InitProperties
     m_nMax = 100
 ZinthExit_UserControl_InitProperties:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_InitProperties:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_InitProperties
 End Sub
 
 Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "UserControl_ReadProperties"
     On Error GoTo ZinthTrap_UserControl_ReadProperties
     m_nValue = PropBag.ReadProperty("Value", 0)
@@ -118,13 +140,17 @@ Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
 ZinthExit_UserControl_ReadProperties:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_UserControl_ReadProperties:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "PropBag=!", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_ReadProperties
 End Sub
 
 Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "UserControl_WriteProperties"
     On Error GoTo ZinthTrap_UserControl_WriteProperties
     PropBag.WriteProperty "Value", m_nValue, 0
@@ -132,13 +158,17 @@ Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
 ZinthExit_UserControl_WriteProperties:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_UserControl_WriteProperties:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "PropBag=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "PropBag=!", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_WriteProperties
 End Sub
 
 Private Sub UserControl_Paint()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "UserControl_Paint"
     On Error GoTo ZinthTrap_UserControl_Paint
     Dim nValue As Long
@@ -152,13 +182,17 @@ Private Sub UserControl_Paint()
 ZinthExit_UserControl_Paint:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_Paint:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_Paint
 End Sub
 
 Private Sub UserControl_Resize()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "UserControl_Resize"
     On Error GoTo ZinthTrap_UserControl_Resize
     shpBar.Height = ScaleHeight
@@ -166,8 +200,11 @@ Private Sub UserControl_Resize()
 ZinthExit_UserControl_Resize:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_UserControl_Resize:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " UserControl ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_UserControl_Resize
 End Sub

@@ -61,12 +61,14 @@ Option Explicit
 
 Private m_Ledger As clsLedger
 
+'Merged +++ Zinth Begin +++
 '========================================================
 ' Module name for the Zinth procedure stack (errtrap.rig)
 '========================================================
 Private Const ZINTH_MODULE As String = "frmTally"
 
 Private Sub Form_Load()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Form_Load"
     On Error GoTo ZinthTrap_Form_Load
     Set m_Ledger = New clsLedger
@@ -75,13 +77,17 @@ Private Sub Form_Load()
 ZinthExit_Form_Load:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Form_Load:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Load
 End Sub
 
 Private Sub cmdAdd_Click()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "cmdAdd_Click"
     On Error GoTo ZinthTrap_cmdAdd_Click
     Dim cAmount As Currency
@@ -97,13 +103,17 @@ Private Sub cmdAdd_Click()
 ZinthExit_cmdAdd_Click:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_cmdAdd_Click:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_cmdAdd_Click
 End Sub
 
 Private Sub ShowTotal()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "ShowTotal"
     On Error GoTo ZinthTrap_ShowTotal
     lblTotal.Caption = "Total: " & Describe(m_Ledger.Total)
@@ -111,26 +121,34 @@ Private Sub ShowTotal()
 ZinthExit_ShowTotal:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ShowTotal:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ShowTotal
 End Sub
 
 Private Sub tmrClock_Timer()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "tmrClock_Timer"
     On Error GoTo ZinthTrap_tmrClock_Timer
     Caption = TALLY_TITLE & " - " & Format$(Now, "hh:nn:ss")
 ZinthExit_tmrClock_Timer:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_tmrClock_Timer:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_tmrClock_Timer
 End Sub
 
 Private Sub Form_Resize()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Form_Resize"
     On Error GoTo ZinthTrap_Form_Resize
     If WindowState = vbMinimized Then
@@ -144,13 +162,17 @@ Private Sub Form_Resize()
 ZinthExit_Form_Resize:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Form_Resize:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Resize
 End Sub
 
 Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Form_QueryUnload"
     On Error GoTo ZinthTrap_Form_QueryUnload
     Dim nAnswer As VbMsgBoxResult
@@ -164,21 +186,28 @@ Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)
 ZinthExit_Form_QueryUnload:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Form_QueryUnload:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "Cancel=" & CStr(Cancel) & ", UnloadMode=" & CStr(UnloadMode)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "Cancel=" & CStr(Cancel) & ", UnloadMode=" & CStr(UnloadMode), (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_QueryUnload
 End Sub
 
 Private Sub Form_Terminate()
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Form_Terminate"
     On Error GoTo ZinthTrap_Form_Terminate
     Set m_Ledger = Nothing
 ZinthExit_Form_Terminate:
     ZinthErr_Pop
     Exit Sub
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_Form_Terminate:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Form ") > 0 Or False) And Not True) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Form_Terminate
 End Sub

@@ -30,12 +30,14 @@ Private m_nCalls As Long
 
 ' Adds up any number of amounts.
 
+'Merged +++ Zinth Begin +++
 '========================================================
 ' Module name for the Zinth procedure stack (errtrap.rig)
 '========================================================
 Private Const ZINTH_MODULE As String = "modTally"
 
 Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "SumOf"
     On Error GoTo ZinthTrap_SumOf
     Dim v As Variant
@@ -45,14 +47,18 @@ Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
 ZinthExit_SumOf:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_SumOf:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "vAmounts()=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "vAmounts()=!", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_SumOf
 End Function
 
 ' The average of nCount amounts; 0 when there are none.
 Public Function Average(ByVal cTotal As Currency, ByVal nCount As Long) As Currency
+'Merged +++ Zinth Begin +++
 ZinthErr_Push ZINTH_MODULE, "Average"
 On Error GoTo ZinthTrap_Average
 10  If nCount = 0 Then
@@ -64,15 +70,19 @@ End If
 ZinthExit_Average:
 ZinthErr_Pop
 Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Average:
-ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount)
+If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+    ZinthErr_Pop
+    ZinthErr_Raise
+End If
 Resume ZinthExit_Average
 End Function
 
 ' Reads an amount as the user typed it; "12,50" counts as "12.50".
 Public Function ParseAmount(ByVal sText As String, _
                            Optional ByVal cDefault As Currency = 0) As Currency
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "ParseAmount"
     On Error GoTo ZinthTrap_ParseAmount
     Dim nTries As Integer
@@ -92,14 +102,18 @@ Retry:
 ZinthExit_ParseAmount:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ParseAmount:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "sText=" & CStr(sText) & ", cDefault=" & IIf(IsMissing(cDefault), "?", CStr(cDefault))
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "sText=" & CStr(sText) & ", cDefault=" & CStr(cDefault), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ParseAmount
 End Function
 
 ' A value kept within lo and hi.
 Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long) As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Clamp"
     On Error GoTo ZinthTrap_Clamp
     Clamp = nValue
@@ -113,14 +127,18 @@ Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long
 ZinthExit_Clamp:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Clamp:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Clamp
 End Function
 
 ' The text the form shows for a balance.
 Public Function Describe(ByVal cAmount As Currency) As String
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Describe"
     On Error GoTo ZinthTrap_Describe
     If cAmount < 0 Then
@@ -131,9 +149,12 @@ Public Function Describe(ByVal cAmount As Currency) As String
 ZinthExit_Describe:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Describe:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "cAmount=" & CStr(cAmount)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "cAmount=" & CStr(cAmount), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Describe
 End Function
 
@@ -141,6 +162,7 @@ End Function
 Public Function FormatLine(ByVal sLabel As String, _
                            ByVal cAmount As Currency, _
                            Optional ByVal nWidth As Integer = 30) As String
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "FormatLine"
     On Error GoTo ZinthTrap_FormatLine
     FormatLine = Left$(sLabel & Space$(nWidth), nWidth) & _
@@ -148,14 +170,18 @@ Public Function FormatLine(ByVal sLabel As String, _
 ZinthExit_FormatLine:
     ZinthErr_Pop
     Exit Function
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_FormatLine:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & IIf(IsMissing(nWidth), "?", CStr(nWidth))
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & CStr(nWidth), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_FormatLine
 End Function
 
 ' How many entries are of the given kind.
 Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "CountKind"
     On Error GoTo ZinthTrap_CountKind
 	Dim i As Long
@@ -165,14 +191,18 @@ Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As
 ZinthExit_CountKind:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_CountKind:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "aEntries()=!" & ", nKind=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "aEntries()=!" & ", nKind=" & CStr(nKind), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_CountKind
 End Function
 
 ' A share in percent, with type-declaration characters as older code has them.
 Public Function Percent%(ByVal nPart&, ByVal nWhole&)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "Percent"
     On Error GoTo ZinthTrap_Percent
     If nWhole& = 0 Then
@@ -183,14 +213,18 @@ Public Function Percent%(ByVal nPart&, ByVal nWhole&)
 ZinthExit_Percent:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_Percent:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&)
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_Percent
 End Function
 
 ' Shows the kind of an entry in a label.
 Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "ShowKind"
     On Error GoTo ZinthTrap_ShowKind
     Select Case nKind
@@ -204,14 +238,18 @@ Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
 ZinthExit_ShowKind:
     ZinthErr_Pop
     Exit Sub
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_ShowKind:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, "nKind=!" & ", lblTarget=!"
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "nKind=" & CStr(nKind) & ", lblTarget=" & TypeName(lblTarget), (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_ShowKind
 End Sub
 
 ' A running number, kept between calls.
 Public Static Function NextNumber() As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "NextNumber"
     On Error GoTo ZinthTrap_NextNumber
     Dim nLast As Long
@@ -220,23 +258,30 @@ Public Static Function NextNumber() As Long
 ZinthExit_NextNumber:
     ZinthErr_Pop
     Exit Function
-' error trap: record the error, then leave through the way out above
+' error trap: record the error, then show it or pass it on to the caller
 ZinthTrap_NextNumber:
-    ZinthErr_Trap Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrap(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_NextNumber
 End Function
 
 ' How often Average has worked out a figure.
 Public Function CallCount() As Long
+    'Merged +++ Zinth Begin +++
     ZinthErr_Push ZINTH_MODULE, "CallCount"
     On Error GoTo ZinthTrap_CallCount
     CallCount = m_nCalls
 ZinthExit_CallCount:
     ZinthErr_Pop
     Exit Function
-' quiet error trap: record the error in the log only, then leave
+' quiet error trap: record the error in the log only, or pass it on
 ZinthTrap_CallCount:
-    ZinthErr_TrapQuiet Err.Number, Err.Description, Err.Source, ""
+    If ZinthErr_tfTrapQuiet(Err.Number, Err.Description, Err.Source, "", (InStr(" Class UserControl UserDocument ", " Standard ") > 0 Or False) And Not False) Then
+        ZinthErr_Pop
+        ZinthErr_Raise
+    End If
     Resume ZinthExit_CallCount
 End Function
 

@@ -69,7 +69,7 @@ End Function
 Public Function ParseAmount(ByVal sText As String, _
                            Optional ByVal cDefault As Currency = 0) As Currency
     '+++ Zinth Trace Begin +++
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ParseAmount", "sText=" & CStr(sText) & ", cDefault=" & IIf(IsMissing(cDefault), "?", CStr(cDefault))
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ParseAmount", "sText=" & CStr(sText) & ", cDefault=" & CStr(cDefault)
     '+++ Zinth Trace End +++
     Dim nTries As Integer
 Retry:
@@ -132,7 +132,7 @@ Public Function FormatLine(ByVal sLabel As String, _
                            ByVal cAmount As Currency, _
                            Optional ByVal nWidth As Integer = 30) As String
     '+++ Zinth Trace Begin +++
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "FormatLine", "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & IIf(IsMissing(nWidth), "?", CStr(nWidth))
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "FormatLine", "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & CStr(nWidth)
     '+++ Zinth Trace End +++
     FormatLine = Left$(sLabel & Space$(nWidth), nWidth) & _
                  Format$(cAmount, "#,##0.00")
@@ -144,7 +144,7 @@ End Function
 ' How many entries are of the given kind.
 Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As Long
     '+++ Zinth Trace Begin +++
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "CountKind", "aEntries()=!" & ", nKind=!"
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "CountKind", "aEntries()=!" & ", nKind=" & CStr(nKind)
     '+++ Zinth Trace End +++
 	Dim i As Long
 	For i = LBound(aEntries) To UBound(aEntries)
@@ -175,7 +175,7 @@ End Function
 ' Shows the kind of an entry in a label.
 Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
     '+++ Zinth Trace Begin +++
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ShowKind", "nKind=!" & ", lblTarget=!"
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ShowKind", "nKind=" & CStr(nKind) & ", lblTarget=" & TypeName(lblTarget)
     '+++ Zinth Trace End +++
     Select Case nKind
         Case tkIncome: lblTarget.Caption = "Income"

@@ -31,15 +31,18 @@ Public Event Changed(ByVal nNewValue As Long)
 Private m_nValue As Long
 Private m_nMax As Long
 
+'Merged +++ Zinth Trace Begin +++
 Private Const ZINTH_TRACE_MODULE As String = "ctlGauge"
 
 Public Property Get Value() As Long
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Value_Get", ""
     Value = m_nValue
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "Value_Get", "Value=" & CStr(Value)
 End Property
 
 Public Property Let Value(ByVal nNew As Long)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Value_Let", "nNew=" & CStr(nNew)
     If nNew = m_nValue Then
         ZinthTrace_Leave ZINTH_TRACE_MODULE, "Value_Let", ""
@@ -53,12 +56,14 @@ Public Property Let Value(ByVal nNew As Long)
 End Property
 
 Public Property Get Max() As Long
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Max_Get", ""
     Max = m_nMax
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "Max_Get", "Max=" & CStr(Max)
 End Property
 
 Public Property Let Max(ByVal nNew As Long)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Max_Let", "nNew=" & CStr(nNew)
     If nNew < 1 Then nNew = 1
     m_nMax = nNew
@@ -67,12 +72,14 @@ Public Property Let Max(ByVal nNew As Long)
 End Property
 
 Private Sub UserControl_InitProperties()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "UserControl_InitProperties", ""
     m_nMax = 100
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "UserControl_InitProperties", ""
 End Sub
 
 Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "UserControl_ReadProperties", "PropBag=!"
     m_nValue = PropBag.ReadProperty("Value", 0)
     m_nMax = PropBag.ReadProperty("Max", 100)
@@ -80,6 +87,7 @@ Private Sub UserControl_ReadProperties(PropBag As PropertyBag)
 End Sub
 
 Private Sub UserControl_WriteProperties(PropBag As PropertyBag)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "UserControl_WriteProperties", "PropBag=!"
     PropBag.WriteProperty "Value", m_nValue, 0
     PropBag.WriteProperty "Max", m_nMax, 100
@@ -95,6 +103,7 @@ Private Sub UserControl_Paint()
 End Sub
 
 Private Sub UserControl_Resize()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "UserControl_Resize", ""
     shpBar.Height = ScaleHeight
     UserControl_Paint

@@ -61,9 +61,11 @@ Option Explicit
 
 Private m_Ledger As clsLedger
 
+'Merged +++ Zinth Trace Begin +++
 Private Const ZINTH_TRACE_MODULE As String = "frmTally"
 
 Private Sub Form_Load()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Form_Load", ""
     Set m_Ledger = New clsLedger
     m_Ledger.Owner = Environ$("USERNAME")
@@ -72,6 +74,7 @@ Private Sub Form_Load()
 End Sub
 
 Private Sub cmdAdd_Click()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "cmdAdd_Click", ""
     Dim cAmount As Currency
     cAmount = ParseAmount(txtAmount.Text)
@@ -87,6 +90,7 @@ Private Sub cmdAdd_Click()
 End Sub
 
 Private Sub ShowTotal()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "ShowTotal", ""
     lblTotal.Caption = "Total: " & Describe(m_Ledger.Total)
     gauge.Value = Clamp(m_Ledger.Count, 0, gauge.Max)
@@ -98,6 +102,7 @@ Private Sub tmrClock_Timer()
 End Sub
 
 Private Sub Form_Resize()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Form_Resize", ""
     If WindowState = vbMinimized Then
         ZinthTrace_Leave ZINTH_TRACE_MODULE, "Form_Resize", ""
@@ -111,6 +116,7 @@ Private Sub Form_Resize()
 End Sub
 
 Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Form_QueryUnload", "Cancel=" & CStr(Cancel) & ", UnloadMode=" & CStr(UnloadMode)
     Dim nAnswer As VbMsgBoxResult
     If m_Ledger.Count = 0 Then
@@ -124,6 +130,7 @@ Private Sub Form_QueryUnload(Cancel As Integer, UnloadMode As Integer)
 End Sub
 
 Private Sub Form_Terminate()
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Form_Terminate", ""
     Set m_Ledger = Nothing
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "Form_Terminate", ""

@@ -30,9 +30,11 @@ Private m_nCalls As Long
 
 ' Adds up any number of amounts.
 
+'Merged +++ Zinth Trace Begin +++
 Private Const ZINTH_TRACE_MODULE As String = "modTally"
 
 Public Function SumOf(ParamArray vAmounts() As Variant) As Currency
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "SumOf", "vAmounts()=!"
     Dim v As Variant
     For Each v In vAmounts
@@ -43,6 +45,7 @@ End Function
 
 ' The average of nCount amounts; 0 when there are none.
 Public Function Average(ByVal cTotal As Currency, ByVal nCount As Long) As Currency
+'Merged +++ Zinth Trace Begin +++
 ZinthTrace_Enter ZINTH_TRACE_MODULE, "Average", "cTotal=" & CStr(cTotal) & ", nCount=" & CStr(nCount)
 10  If nCount = 0 Then
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "Average", "Average=" & CStr(Average)
@@ -56,7 +59,8 @@ End Function
 ' Reads an amount as the user typed it; "12,50" counts as "12.50".
 Public Function ParseAmount(ByVal sText As String, _
                            Optional ByVal cDefault As Currency = 0) As Currency
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ParseAmount", "sText=" & CStr(sText) & ", cDefault=" & IIf(IsMissing(cDefault), "?", CStr(cDefault))
+    'Merged +++ Zinth Trace Begin +++
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ParseAmount", "sText=" & CStr(sText) & ", cDefault=" & CStr(cDefault)
     Dim nTries As Integer
 Retry:
     nTries = nTries + 1
@@ -76,6 +80,7 @@ End Function
 
 ' A value kept within lo and hi.
 Public Function Clamp(ByVal nValue As Long, ByVal nLo As Long, ByVal nHi As Long) As Long
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Clamp", "nValue=" & CStr(nValue) & ", nLo=" & CStr(nLo) & ", nHi=" & CStr(nHi)
     Clamp = nValue
     If nValue < nLo Or _
@@ -90,6 +95,7 @@ End Function
 
 ' The text the form shows for a balance.
 Public Function Describe(ByVal cAmount As Currency) As String
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Describe", "cAmount=" & CStr(cAmount)
     If cAmount < 0 Then
         Describe = "You're short: it's " & Format$(-cAmount, "0.00") ' the shortfall
@@ -103,7 +109,8 @@ End Function
 Public Function FormatLine(ByVal sLabel As String, _
                            ByVal cAmount As Currency, _
                            Optional ByVal nWidth As Integer = 30) As String
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "FormatLine", "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & IIf(IsMissing(nWidth), "?", CStr(nWidth))
+    'Merged +++ Zinth Trace Begin +++
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "FormatLine", "sLabel=" & CStr(sLabel) & ", cAmount=" & CStr(cAmount) & ", nWidth=" & CStr(nWidth)
     FormatLine = Left$(sLabel & Space$(nWidth), nWidth) & _
                  Format$(cAmount, "#,##0.00")
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "FormatLine", "FormatLine=" & CStr(FormatLine)
@@ -111,7 +118,8 @@ End Function
 
 ' How many entries are of the given kind.
 Public Function CountKind(aEntries() As TallyEntry, ByVal nKind As TallyKind) As Long
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "CountKind", "aEntries()=!" & ", nKind=!"
+    'Merged +++ Zinth Trace Begin +++
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "CountKind", "aEntries()=!" & ", nKind=" & CStr(nKind)
 	Dim i As Long
 	For i = LBound(aEntries) To UBound(aEntries)
 		If aEntries(i).nKind = nKind Then CountKind = CountKind + 1
@@ -121,6 +129,7 @@ End Function
 
 ' A share in percent, with type-declaration characters as older code has them.
 Public Function Percent%(ByVal nPart&, ByVal nWhole&)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "Percent", "nPart&=" & CStr(nPart&) & ", nWhole&=" & CStr(nWhole&)
     If nWhole& = 0 Then
         ZinthTrace_Leave ZINTH_TRACE_MODULE, "Percent", "Percent=" & CStr(Percent)
@@ -132,7 +141,8 @@ End Function
 
 ' Shows the kind of an entry in a label.
 Public Sub ShowKind(ByVal nKind As TallyKind, lblTarget As Object)
-    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ShowKind", "nKind=!" & ", lblTarget=!"
+    'Merged +++ Zinth Trace Begin +++
+    ZinthTrace_Enter ZINTH_TRACE_MODULE, "ShowKind", "nKind=" & CStr(nKind) & ", lblTarget=" & TypeName(lblTarget)
     Select Case nKind
         Case tkIncome: lblTarget.Caption = "Income"
         Case tkExpense: lblTarget.Caption = "Expense"
@@ -146,6 +156,7 @@ End Sub
 
 ' A running number, kept between calls.
 Public Static Function NextNumber() As Long
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "NextNumber", ""
     Dim nLast As Long
     nLast = nLast + 1
@@ -155,6 +166,7 @@ End Function
 
 ' How often Average has worked out a figure.
 Public Function CallCount() As Long
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "CallCount", ""
     CallCount = m_nCalls
     ZinthTrace_Leave ZINTH_TRACE_MODULE, "CallCount", "CallCount=" & CStr(CallCount)
@@ -167,6 +179,7 @@ End Function
 
 ' Writes the entries to a file; reports its own failures.
 Public Function SaveEntries(ByVal sFile As String, aEntries() As TallyEntry) As Boolean
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "SaveEntries", "sFile=" & CStr(sFile) & ", aEntries()=!"
     Dim nFile As Integer
     Dim i As Long
@@ -188,6 +201,7 @@ End Function
 
 ' Deletes a file if it is there.
 Public Sub TryDelete(ByVal sFile As String)
+    'Merged +++ Zinth Trace Begin +++
     ZinthTrace_Enter ZINTH_TRACE_MODULE, "TryDelete", "sFile=" & CStr(sFile)
     On Error Resume Next
     Kill sFile

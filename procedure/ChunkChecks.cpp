@@ -1,0 +1,260 @@
+// The tests that decide whether a chunk is rigged and with which blocks: skip tag and
+// triggers, fences without partner, code merged for good, runtime modules, procedures on
+// one line; and what the Declarations section tells about the module.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/modRigLog.h"
+#include "platform/Text.h"
+#include "procedure/RigProcedureState.h"
+#include "rigerr/ProcScope.h"
+#include "support/modTextUtil.h"
+
+namespace rigproc {
+namespace {
+
+void priNoteSkipping() {
+  log_LogEvent_Note("        Skipping to next procedure...");
+}
+
+// The line with the text of its string literals taken out (each literal reads ""), so
+// that a trigger looks at code only.
+std::string prisWithoutLiterals(const std::string& sLine) {
+  std::string sCode;
+  bool tfInString = false;
+  for (const char c : sLine) {
+    if (c == '"') {
+      tfInString = !tfInString;
+      sCode += c;
+    } else if (!tfInString) {
+      sCode += c;
+    }
+  }
+  return sCode;
+}
+
+// A trigger string fires when the line contains it or matches it as a whole pattern;
+// inside string literals only when it holds a quote itself.
+bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
+  const std::string& sTrigger = trigger.sPattern();
+  const std::string sText =
+      sTrigger.find('"') == std::string::npos ? prisWithoutLiterals(sLine) : sLine;
+  return platform::findNoCase(sText, sTrigger) != std::string::npos || trigger.tfMatches(sText);
+}
+
+int prinLineCount() {
+  int nCount = 0;
+  for (const std::string& sLine : state().logicalLines) {
+    if (!sLine.empty()) ++nCount;
+  }
+  return nCount;
+}
+
+// The walk shared by both trigger sets; sWhat begins each note.
+bool pritfTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
+                       const std::string& sWhat) {
+  const SeriesState& s = state();
+  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+    for (const LikePattern& trigger : *triggers) {
+      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
+      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
+                        s.rawLines[i] + "\"");
+      return true;
+    }
+  }
+  const int nCount = prinLineCount();
+  if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
+    log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
+    return true;
+  }
+  return false;
+}
+
+void priNoteAndSkip(const std::string& sWhat, const std::string& sRawLine) {
+  log_LogEvent_Note("        " + sWhat + sRawLine);
+  priNoteSkipping();
+}
+
+}  // namespace
+
+bool pritfSkipTagPresent() {
+  return rigerr::guard(kModule, "pritfSkipTagPresent", false, [] {
+    const SeriesState& s = state();
+    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
+      if (!tfHoldsTag(s.logicalLines[i], s.sSkipTag)) continue;
+      log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
+      priNoteSkipping();
+      return true;
+    }
+    return false;
+  });
+}
+
+bool pritfSkipTriggerPresent() {
+  return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [] {
+    const SeriesState& s = state();
+    if (!pritfTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ")) return false;
+    priNoteSkipping();
+    return true;
+  });
+}
+
+bool pritfAltBlockTriggerPresent() {
+  return rigerr::guard(kModule, "pritfAltBlockTriggerPresent", false, [] {
+    const SeriesState& s = state();
+    return pritfTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount, "Alt blocks triggered: ");
+  });
+}
+
+void priCheckForModuleID() {
+  rigerr::guard(kModule, "priCheckForModuleID", [] {
+    for (const std::string& sLine : state().logicalLines) {
+      if (!tfStartsWithNoCase(sLine, "Attribute VB_Name")) continue;
+      const std::size_t nEquals = sLine.find('=');
+      if (nEquals == std::string::npos || nEquals + 1 == sLine.size()) continue;
+      std::string sName(platform::trimLeftBlanks(std::string_view(sLine).substr(nEquals + 1)));
+      std::erase(sName, '"');
+      if (!sName.empty()) state().sModuleID = sName;
+      return;
+    }
+  });
+}
+
+// The module's type from the header that VB writes at its top (a standard module has
+// none), so that a template can treat class modules and forms differently.
+void priCheckForModuleType() {
+  struct Mark {
+    const char* sText;
+    const char* sType;
+  };
+  static const Mark kMarks[] = {
+      {"VERSION 1.0 CLASS", "Class"},
+      {"Begin VB.Form", "Form"},
+      {"Begin VB.MDIForm", "Form"},
+      {"Begin Form", "Form"},
+      {"Begin MDIForm", "Form"},
+      {"Begin VB.UserControl", "UserControl"},
+      {"Begin VB.PropertyPage", "PropertyPage"},
+      {"Begin VB.UserDocument", "UserDocument"},
+  };
+  SeriesState& s = state();
+  for (const std::string& sLine : s.logicalLines) {
+    for (const Mark& mark : kMarks) {
+      if (!tfStartsWithNoCase(sLine, mark.sText)) continue;
+      s.sModuleType = mark.sType;
+      return;
+    }
+  }
+}
+
+// The enums the Declarations section declares: arguments of these types show a number.
+void priCollectEnumNames() {
+  SeriesState& s = state();
+  s.enumNames.clear();
+  for (const std::string& sLine : s.logicalLines) {
+    LineList words;
+    text_Split(sLine, " ", words);
+    int i = 1;
+    if (words.ubound() >= 2 && (platform::equalsNoCase(words[1], "Public") ||
+                                platform::equalsNoCase(words[1], "Private"))) {
+      i = 2;
+    }
+    if (i + 1 == words.ubound() && platform::equalsNoCase(words[i], "Enum")) {
+      s.enumNames.push_back(words[i + 1]);
+    }
+  }
+}
+
+// A fence without its partner (a hand edit): neither removing nor adding blocks can be
+// right, so the chunk stays as it is.
+bool pritfUnpairedFence() {
+  return rigerr::guard(kModule, "pritfUnpairedFence", false, [] {
+    const SeriesState& s = state();
+    int nOpen = 0;
+    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
+      const std::string& sLine = s.logicalLines[i];
+      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+        if (nOpen > 0) break;
+        nOpen = i;
+      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+        if (nOpen == 0) {
+          priNoteAndSkip("Unpaired fence: ", s.rawLines[i]);
+          return true;
+        }
+        nOpen = 0;
+      }
+    }
+    if (nOpen == 0) return false;
+    priNoteAndSkip("Unpaired fence: ", s.rawLines[nOpen]);
+    return true;
+  });
+}
+
+// Merge keeps all code for good, so a fence left without its partner can go as well.
+void priDropUnpairedFences() {
+  rigerr::guard(kModule, "priDropUnpairedFences", [] {
+    SeriesState& s = state();
+    LineList raw;
+    LineList logical;
+    for (int i = 1; i <= s.rawLines.ubound(); ++i) {
+      const std::string& sLine = s.logicalLines[i];
+      if (tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag)) {
+        log_LogEvent_Note("        Unpaired fence: " + s.rawLines[i]);
+        continue;
+      }
+      raw.append(s.rawLines[i]);
+      logical.append(sLine);
+    }
+    s.rawLines = std::move(raw);
+    s.logicalLines = std::move(logical);
+  });
+}
+
+// Code that Merge left for good: a second set of it would declare everything twice.
+bool pritfMergedCodePresent() {
+  return rigerr::guard(kModule, "pritfMergedCodePresent", false, [] {
+    const SeriesState& s = state();
+    const std::string sMark = sMergedMark();
+    for (const std::string& sRaw : s.rawLines) {
+      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), sMark)) continue;
+      priNoteAndSkip("Found merged code: ", sRaw);
+      return true;
+    }
+    return false;
+  });
+}
+
+// A runtime module (the code that the inserted blocks call) must never call itself: Apply
+// and Merge leave the whole module alone. Remove still takes out what an older rigging
+// put in.
+bool pritfRuntimeModule() {
+  return rigerr::guard(kModule, "pritfRuntimeModule", false, [] {
+    SeriesState& s = state();
+    for (const std::string& sRaw : s.rawLines) {
+      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), kRuntimeMark)) continue;
+      s.tfRuntimeModule = true;
+      log_LogEvent_Note("        Runtime module, never rigged: " + sRaw);
+      return true;
+    }
+    return false;
+  });
+}
+
+bool pritfOneLineProcedure() {
+  const SeriesState& s = state();
+  if (s.logicalLines.ubound() != 1 || !procedure_tfFoundEndOfProcedure(s.logicalLines[1])) {
+    return false;
+  }
+  log_LogEvent_Note("        Procedure on a single line left as it is: " + s.rawLines[1]);
+  priNoteSkipping();
+  return true;
+}
+
+bool pritfProcedureChunk() {
+  const SeriesState& s = state();
+  return !s.logicalLines.empty() && procedure_tfFoundBegOfProcedure(s.logicalLines[1]);
+}
+
+}  // namespace rigproc
