@@ -85,7 +85,7 @@ void priCopyAuxModule(const std::string& sProjectFileSpec, const std::string& sE
   const std::string sSource = prisModuleSpecFromProjLine(sEntry);
   const std::string sCopy = prisAuxCopySpec(sProjectFileSpec, sSource);
   if (!platform::fileExists(sCopy)) {
-    platform::copyFileAtomically(sSource, sCopy);
+    platform::copyFileAtomically(sSource, sCopy, /*tfRefuseLinkedFolder=*/false);
   } else if (sCopy != sSource && platform::readFile(sCopy) != platform::readFile(sSource)) {
     log_LogEvent_Note("      Aux module differs from the template's; kept as it is: " + sCopy);
   }

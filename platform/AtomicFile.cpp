@@ -196,11 +196,13 @@ void AtomicFile::abandon() noexcept {
   s.temp.clear();
 }
 
-void copyFileAtomically(std::string_view from, std::string_view to) {
+void copyFileAtomically(std::string_view from, std::string_view to, bool tfRefuseLinkedFolder) {
   // A link planted in the copy's place would lead the copy out of its folder.
   std::string target = nativePath(to);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
-  if (pritfIsLink(target) || pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
+  if (pritfIsLink(target) || (tfRefuseLinkedFolder && pritfIsLink(priDirName(target)))) {
+    vb::raise(vb::kErrPathFileAccess);
+  }
   const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) throw vb::fromErrno(errno);
   int sourceFd = source;

@@ -38,16 +38,19 @@ class AtomicFile {
   void abandon() noexcept;
 
  private:
-  friend void copyFileAtomically(std::string_view from, std::string_view to);
+  friend void copyFileAtomically(std::string_view from, std::string_view to,
+                                 bool tfRefuseLinkedFolder);
   struct State;
   std::unique_ptr<State> state_;
 };
 
 // Copies from onto to atomically: to holds either what it held before or a complete copy
 // of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one
-// write per 64 KiB piece. The copies are backups, which never write through a link: a
-// symbolic link as to, or as the directory holding it, is refused with 75 "Path/File
-// access error". Throws.
-void copyFileAtomically(std::string_view from, std::string_view to);
+// write per 64 KiB piece. Copies never write through a link: a symbolic link as to is
+// refused with 75 "Path/File access error", and so is a link as the directory holding it
+// unless tfRefuseLinkedFolder is false (a backup folder is ours; a project's own folder may
+// well be reached through a link). Throws.
+void copyFileAtomically(std::string_view from, std::string_view to,
+                        bool tfRefuseLinkedFolder = true);
 
 }  // namespace platform

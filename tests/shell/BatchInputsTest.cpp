@@ -198,6 +198,19 @@ TEST_F(BatchInputs, BackupsAndLogsNeverWriteThroughALink) {
   }
 }
 
+// A project whose folder is reached through a link is the user's own: it is rigged, and the
+// runtime copy and the backups land in the real folder.
+TEST_F(BatchInputs, AProjectFolderReachedThroughALinkIsRigged) {
+  project();
+  fs::create_symlink(tmp_.file("p"), tmp_.file("linked"));
+
+  EXPECT_EQ(run({tmp_.file("linked/x.vbp"), "/APPLY", tpl()}).status, 0);
+  EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(riggedA()));
+  EXPECT_EQ(tmp_.read("p/ZINTHBKA/modA.bas"), crlf(plainA()));
+  EXPECT_EQ(tmp_.read("p/rigerr.bas"), tmp_.read("tpl/rigerr.bas"));
+  EXPECT_EQ(tmp_.read("p/x.vbp"), crlf({"Type=Exe", "Module=modA; modA.bas", aux()}));
+}
+
 // A log name that is no regular file is never deleted: a link, a folder, a FIFO, a device.
 TEST_F(BatchInputs, OnlyARegularLogFileIsDeleted) {
   const std::string vbp = project();
