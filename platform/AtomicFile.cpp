@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DeferredSync.h"
 #include "platform/FileDetail.h"
 #include "platform/Path.h"
 #include "platform/VbError.h"
@@ -94,9 +95,15 @@ struct AtomicFile::State {
     compare(uncompared);
     uncompared.clear();
   }
-  void finishTemp() {
+  // Flushed now, or left to the scope's sync with its data already on its way.
+  void finishTemp(bool tfFlushNow) {
     flush();
-    if (::fsync(fd) != 0) throw vb::fromErrno(errno);
+    if (tfFlushNow) {
+      detail::flushFile(fd);
+    } else {
+      detail::startWriteback(fd);
+      detail::noteWritten(fd);
+    }
     const mode_t bits = mode ? *mode : exists ? (targetStat.st_mode & 07777) : priNewFileMode();
     if (::fchmod(fd, bits) != 0) throw vb::fromErrno(errno);
     if (exists && ::geteuid() == 0 && ::fchown(fd, targetStat.st_uid, targetStat.st_gid) != 0) {
@@ -166,23 +173,26 @@ bool AtomicFile::unchanged() noexcept {
 void AtomicFile::commit() {
   State& s = *state_;
   s.requireOpen();
+  const bool tfFlushNow = detail::flushNow();
   try {
-    s.finishTemp();
+    s.finishTemp(tfFlushNow);
     if (::rename(s.temp.c_str(), s.target.c_str()) != 0) throw vb::fromErrno(errno);
   } catch (...) {
     abandon();
     throw;
   }
+  detail::noteEntryRemoved(s.temp);
+  detail::noteEntryAdded(s.target);
   s.temp.clear();
   priClose(s.originalFd);
-  priSyncDirectory(priDirName(s.target));
+  if (tfFlushNow) priSyncDirectory(priDirName(s.target));
 }
 
 void AtomicFile::abandon() noexcept {
   State& s = *state_;
   priClose(s.originalFd);
   priClose(s.fd);
-  if (!s.temp.empty()) ::unlink(s.temp.c_str());
+  if (!s.temp.empty() && ::unlink(s.temp.c_str()) == 0) detail::noteEntryRemoved(s.temp);
   s.temp.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileDetail.h"
@@ -77,6 +78,14 @@ int priOpen(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Never through a link; and a FIFO without a reader fails at once instead of blocking.
+int priOpenForAppend(std::string_view spec) {
+  const std::string path = nativePath(spec);
+  const int fd = priOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+  detail::noteEntryAdded(path);
+  return fd;
+}
+
 bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -98,18 +107,28 @@ bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept 
   return p == pattern.size();
 }
 
+bool priKeepMatch(const std::string& dir, const std::string& name, bool withDirectories) {
+  struct stat st {};
+  if (::stat((dir + "/" + name).c_str(), &st) != 0) return false;
+  return withDirectories || !S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> priListMatches(const std::string& dir, std::string_view pattern,
                                         bool withDirectories) {
   std::vector<std::string> names;
+  // A plain name is looked up in the kept listing, not searched for entry by entry.
+  if (pattern.find_first_of("*?") == std::string_view::npos &&
+      detail::cachedCaseVariants(dir, pattern, names)) {
+    std::erase_if(
+        names, [&](const std::string& name) { return !priKeepMatch(dir, name, withDirectories); });
+    return names;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) return names;
   while (const dirent* entry = ::readdir(handle.get())) {
-    const std::string_view name = entry->d_name;
+    const std::string name = entry->d_name;
     if (name == "." || name == ".." || !priWildcardMatch(pattern, name)) continue;
-    struct stat st {};
-    if (::stat((dir + "/" + entry->d_name).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode) && !withDirectories) continue;
-    names.emplace_back(name);
+    if (priKeepMatch(dir, name, withDirectories)) names.push_back(name);
   }
   return names;
 }
@@ -237,6 +256,7 @@ void copyFile(std::string_view from, std::string_view to) {
     vb::raise(vb::kErrPermissionDenied);
   }
   Fd dest(priOpen(target, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  detail::noteEntryAdded(target);
   for (std::string chunk; !(chunk = detail::readUpTo(source.get(), 1 << 20)).empty();) {
     detail::writeAll(dest.get(), chunk);
   }
@@ -250,10 +270,15 @@ void deleteFile(std::string_view spec) {
   if (::lstat(path.c_str(), &st) != 0) throw vb::fromErrno(errno);
   if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
   if (::unlink(path.c_str()) != 0) throw vb::fromErrno(errno);
+  detail::noteEntryRemoved(path);
 }
 
 void makeDirectory(std::string_view spec) {
-  if (::mkdir(nativePath(spec).c_str(), 0777) == 0) return;
+  const std::string path = nativePath(spec);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    detail::noteEntryAdded(path);
+    return;
+  }
   // The runtime's MkDir reports an existing directory as an access error.
   if (errno == EEXIST) vb::raise(vb::kErrPathFileAccess);
   throw vb::fromErrno(errno);
@@ -269,10 +294,41 @@ std::string readFileHead(std::string_view spec, std::size_t count) {
 
 void appendFile(std::string_view spec, std::string_view bytes) {
   if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
-  // Never through a link; and a FIFO without a reader fails at once instead of blocking.
-  Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
+  Fd fd(priOpenForAppend(spec));
   detail::writeAll(fd.get(), bytes);
   fd.close();
+}
+
+AppendingFile::~AppendingFile() {
+  close();
+}
+
+AppendingFile::AppendingFile(AppendingFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), spec_(std::move(other.spec_)) {}
+
+AppendingFile& AppendingFile::operator=(AppendingFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    spec_ = std::move(other.spec_);
+  }
+  return *this;
+}
+
+void AppendingFile::append(std::string_view spec, std::string_view bytes) {
+  if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
+  if (fd_ < 0 || spec != spec_) {
+    close();
+    fd_ = priOpenForAppend(spec);
+    spec_ = spec;
+  }
+  detail::writeAll(fd_, bytes);
+}
+
+void AppendingFile::close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  spec_.clear();
 }
 
 void replaceFileAtomically(std::string_view spec, std::string_view bytes) {
@@ -295,6 +351,7 @@ std::string makeTempFile(std::string_view dir, std::string_view prefix) {
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) throw vb::fromErrno(errno);
   ::close(fd);
+  detail::noteEntryAdded(path);
   return path;
 }
 

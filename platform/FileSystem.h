@@ -45,10 +45,29 @@ void makeDirectory(std::string_view spec);  // throws
 // is refused with 75 "Path/File access error", never written through. Throws.
 void appendFile(std::string_view spec, std::string_view bytes);
 
-// Replaces the file's whole content atomically: a temporary file beside it, flushed,
-// then renamed over it; permission bits (and owner, as root) kept; a symbolic link is
-// followed and its target replaced. A read-only file (owner-write bit clear) is refused
-// with 70 "Permission denied". On failure the original is untouched, no temporary file
+// A file appended to again and again, kept open from the first append until close: each
+// append is one write, complete in the file (not forced to disk) when it returns.
+class AppendingFile {
+ public:
+  AppendingFile() = default;
+  ~AppendingFile();
+  AppendingFile(AppendingFile&& other) noexcept;
+  AppendingFile& operator=(AppendingFile&& other) noexcept;
+
+  // Appends bytes to spec as appendFile does; opens spec unless it is the file open now.
+  // Counts as one write for testing::failNthWrite. Throws.
+  void append(std::string_view spec, std::string_view bytes);
+  void close() noexcept;
+
+ private:
+  int fd_ = -1;
+  std::string spec_;
+};
+
+// Replaces the file's whole content atomically: a temporary file beside it, flushed (or
+// left to DeferredSync), then renamed over it; permission bits (and owner, as root) kept; a
+// symbolic link is followed and its target replaced. A read-only file (owner-write bit clear) is
+// refused with 70 "Permission denied". On failure the original is untouched, no temporary file
 // remains, and the error is thrown.
 void replaceFileAtomically(std::string_view spec, std::string_view bytes);
 

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-[[nodiscard]] inline bool isSeparator(char c) noexcept { return c == '\\' || c == '/'; }
+[[nodiscard]] inline bool isSeparator(char c) noexcept {
+  return c == '\\' || c == '/';
+}
 
 // "C:..." : a drive-letter spec; absolute, and names no existing file on POSIX.
 [[nodiscard]] bool isDriveSpec(std::string_view spec) noexcept;
@@ -24,6 +26,18 @@ namespace platform {
 // like fullPathName. A drive-letter spec names nothing here: throws VbError 76
 // "Path not found".
 [[nodiscard]] std::string nativePath(std::string_view spec);
+
+// While one lives, each directory that resolution walks through is listed once and its
+// listing kept: a run resolves many specs in the same few directories. Entries the
+// program itself makes or removes meanwhile are kept up to date; others made by someone
+// else are still found by name, but not by letter case, until the scope ends.
+class DirectoryCache {
+ public:
+  DirectoryCache() noexcept;
+  ~DirectoryCache();
+  DirectoryCache(const DirectoryCache&) = delete;
+  DirectoryCache& operator=(const DirectoryCache&) = delete;
+};
 
 // The current directory, absolute, without a trailing "/" (except the root).
 [[nodiscard]] std::string currentDirectory();

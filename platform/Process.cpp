@@ -1,6 +1,9 @@
 #include "platform/Process.h"
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -156,6 +159,16 @@ std::string probeDisplay() {
 
 const std::string& displayProblem() {
   return gsDisplayProblem;
+}
+
+void keepFreedMemory() noexcept {
+#if defined(__GLIBC__)
+  // Below these sizes memory stays with the process: no trim of the heap's top and no
+  // separate mapping per large buffer, each of which costs a system call and a TLB flush.
+  constexpr int kKeep = 32 << 20;
+  (void)::mallopt(M_TRIM_THRESHOLD, kKeep);
+  (void)::mallopt(M_MMAP_THRESHOLD, kKeep);
+#endif
 }
 
 }  // namespace platform

@@ -33,4 +33,8 @@ void setCommandLine(std::string_view line);
 // What probeDisplay found wrong; empty when it was not asked or the display opened.
 [[nodiscard]] const std::string& displayProblem();
 
+// Keeps freed memory for the next allocation instead of handing it back to the system:
+// a run allocates and frees module-sized buffers thousands of times.
+void keepFreedMemory() noexcept;
+
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
 #include "platform/FileSystem.h"
+#include "platform/DeferredSync.h"
 #include "platform/Path.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -252,6 +253,7 @@ void priStartUp() {
   // Errors trapped anywhere become the rig log's error events.
   priResume([] { log_InstallErrorEventSink(); });
   priResume([] { platform::setAppTitle("Zinth"); });
+  priResume([] { platform::keepFreedMemory(); });
   priResume([] { sAppDir = platform::applicationDirectory(); });
   priResume([] {
     if (sAppDir.empty() || !platform::isSeparator(sAppDir.back())) sAppDir += '/';
@@ -278,6 +280,7 @@ void priStartUp() {
   priResume([&] {
     if (sJobLogFileSpec.empty()) sJobLogFileSpec = sStateDir + "ZINTH_JOBLOG.TXT";
   });
+  priResume([] { platform::setFlushEachFile(settings_tfFlushEachFile(sIniFileSpec)); });
   priResume([] { sHelpFileSpec = sAppDir + "ZINTH.HLP"; });
   // The windows load now, unseen, so their own start-up runs before the road is taken.
   priResume([] {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempDir.h"
+#include "platform/FileSystem.h"
 #include "platform/VbError.h"
 
 namespace {
@@ -50,10 +51,34 @@ TEST_F(PlatformPath, ResolvesLetterCaseAndDots) {
       {"\\", "/"},
       {"/..\\..", "/"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+  // Listings kept by a cache, read at the first pass and used at the second, give the
+  // same answers.
+  for (const bool tfCached : {false, true}) {
+    std::optional<platform::DirectoryCache> cache;
+    if (tfCached) cache.emplace();
+    for (int nPass = 1; nPass <= 2; ++nPass) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec + (tfCached ? " (cached)" : ""));
+        EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+      }
+    }
   }
+}
+
+TEST_F(PlatformPath, CachedListingsFollowWhatTheProgramMakesAndRemoves) {
+  const std::string root = dir.path();
+  const platform::DirectoryCache cache;
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/zinthbka/main.bas");
+  platform::makeDirectory("ZINTHBKA");
+  platform::replaceFileAtomically("ZINTHBKA\\Main.bas", "copy");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/Main.bas");
+  platform::appendFile("Step.Log", "line\r\n");
+  EXPECT_EQ(platform::fullPathName("STEP.LOG"), root + "/proj/Step.Log");
+  platform::deleteFile("ZINTHBKA/Main.bas");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/main.bas");
+  // Made by someone else: found by its exact name at once.
+  dir.write("proj/Other.txt", "");
+  EXPECT_EQ(platform::fullPathName("Other.txt"), root + "/proj/Other.txt");
 }
 
 TEST_F(PlatformPath, NativePathKeepsTheCallersCaseForNewNames) {

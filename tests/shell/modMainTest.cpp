@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "log/modRigLog.h"
+#include "platform/DeferredSync.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -493,6 +494,40 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
     const bool tfHelpShown = !run.out.empty();
     EXPECT_EQ(tfHelpShown, !row.tfBatchMode);
   }
+}
+
+// A rig step flushes each file it writes only when the settings file asks for it;
+// otherwise its writes reach the disk together, at the end of the step.
+TEST_F(ModMainStartTest, FlushEachFileSettingIsHonoured) {
+  struct Row {
+    const char* setting;
+    bool tfFlushEachFile;
+  };
+  const Row rows[] = {{"", false}, {"FlushEachFile=0\r\n", false}, {"FlushEachFile=1\r\n", true}};
+  int nRow = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.setting);
+    const fs::path project = tmp_.path() / ("p" + std::to_string(++nRow));
+    fs::create_directory(project);
+    writeBytes(project / "Proj.vbp", "Type=Exe\r\nModule=modMain; Main.bas\r\n");
+    const std::string sModule =
+        "Attribute VB_Name = \"modMain\"\r\nSub Main()\r\n  x = 1\r\nEnd Sub\r\n";
+    writeBytes(project / "Main.bas", sModule);
+    writeBytes(appDir_ / "ZINTH.INI", std::string("[Setup]\r\n") + row.setting);
+    const int nFlushes = platform::testing::fileFlushCount();
+    const int nSyncs = platform::testing::fileSystemSyncCount();
+    const MainRun run = runMain((project / "Proj.vbp").string() + " /apply " ZINTH_SOURCE_DIR
+                                                                  "/templates/errtrap.rig");
+    EXPECT_EQ(run.status, kExitCompleted) << run.err;
+    EXPECT_NE(readBytes(project / "Main.bas"), sModule);  // rigged
+    EXPECT_EQ(readBytes(project / "ZINTHBKA" / "Main.bas"), sModule);
+    const int nFlushed = platform::testing::fileFlushCount() - nFlushes;
+    const int nSynced = platform::testing::fileSystemSyncCount() - nSyncs;
+    // Backups of module and project, module, project, the runtime module copied in.
+    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 5 : 0);
+    EXPECT_EQ(nSynced, row.tfFlushEachFile ? 0 : 1);
+  }
+  platform::setFlushEachFile(false);
 }
 
 // The built program, started as a user would start it, without a display.
