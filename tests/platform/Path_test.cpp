@@ -68,14 +68,14 @@ TEST_F(PlatformPath, ResolvesLetterCaseAndDots) {
 TEST_F(PlatformPath, CachedListingsFollowWhatTheProgramMakesAndRemoves) {
   const std::string root = dir.path();
   const platform::DirectoryCache cache;
-  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/zinthbka/main.bas");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/zinthbka/MAIN.BAS");
   platform::makeDirectory("ZINTHBKA");
   platform::replaceFileAtomically("ZINTHBKA\\Main.bas", "copy");
   EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/Main.bas");
   platform::appendFile("Step.Log", "line\r\n");
   EXPECT_EQ(platform::fullPathName("STEP.LOG"), root + "/proj/Step.Log");
   platform::deleteFile("ZINTHBKA/Main.bas");
-  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/main.bas");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/MAIN.BAS");
   // Made by someone else: found by its exact name at once.
   dir.write("proj/Other.txt", "");
   EXPECT_EQ(platform::fullPathName("Other.txt"), root + "/proj/Other.txt");
