@@ -5,8 +5,9 @@ Generates a synthetic VB project of each requested size in a temporary directory
 (standard modules, classes and forms of 300 to 1500 lines, procedures of 5 to 60
 lines), writes an error-trapping template of its own, and for each size times:
 
-  copy      cp -r of the project tree: the floor that reading and writing every
-            byte costs
+  copy      cp -r of the project tree: what reading and writing every byte costs
+  copy+sync the same copy followed by one sync: the floor, since a run forces what
+            it writes to disk before it ends
   apply     Apply on the fresh project
   re-apply  Apply on the rigged project (old blocks out, fresh ones in)
   remove    Remove
@@ -14,7 +15,7 @@ lines), writes an error-trapping template of its own, and for each size times:
   merge     Merge
 
 Each operation is one process, measured with os.wait4 for its wall time, CPU
-time and peak resident set. On the way it checks that every run completed
+time and peak resident set, and reported with its ratio to the floor. On the way it checks that every run completed
 (exit status 0, no error in the step log) and that the results are right:
 Apply twice equals Apply once, Remove gives back the generated text (with the
 in-line exits in their re-coded form), Apply after Remove equals the first
@@ -612,14 +613,19 @@ def generate_project(root, n_lines, seed):
 # ---------------------------------------------------------------------------
 
 BACKUP_DIRS = {"zinthbka", "zinthbkr"}
+RUNTIME_FILE = "benchrt.bas"
 
 
 def project_files(root):
     """Relative paths of the project file and the modules (no backups, no logs)."""
     found = []
     for dirpath, dirnames, filenames in os.walk(root):
-        dirnames[:] = [d for d in dirnames if d.lower() not in BACKUP_DIRS]
+        # Backup directories, numbered ones (ZINTHBKA.1, ...) included.
+        dirnames[:] = [d for d in dirnames if d.lower().split(".")[0] not in BACKUP_DIRS]
         for name in filenames:
+            # The template's runtime module, copied in by Apply, is not one of the project's.
+            if dirpath == root and name.lower() == RUNTIME_FILE:
+                continue
             if name.lower().endswith((".vbp", ".bas", ".cls", ".frm")):
                 found.append(os.path.relpath(os.path.join(dirpath, name), root))
     return sorted(found)
@@ -785,10 +791,10 @@ def bench_size(args, zinthwiz, n_lines, work, template, checker):
         show_diff(text.removed, read(project_dir, rel), rel)
 
     def series():
-        # The floors: the same tree copied by a process of its own, then also with every
-        # copied file forced to disk, as zinthwiz forces every file it writes.
+        # The floors: the same tree copied by a process of its own, then the copy followed
+        # by one sync, as a run forces its writes to disk once before it ends.
         rows = [floor("copy", 'cp -r "$1" "$2"'),
-                floor("copy+sync", 'cp -r "$1" "$2" && find "$2" -type f -exec sync -- {} +')]
+                floor("copy+sync", 'cp -r "$1" "$2" && sync')]
 
         applied = rig(rows, "apply", "/APPLY")
         unchanged = [rel for rel in original if rel != "Bench.vbp" and applied[rel] == original[rel]]
@@ -830,7 +836,7 @@ def bench_size(args, zinthwiz, n_lines, work, template, checker):
 
 def print_table(results):
     print(f"\n{'size':>9} {'lines':>9} {'MiB':>5}  {'operation':<9} {'seconds':>8} "
-          f"{'cpu s':>7} {'lines/s':>9} {'x copy':>7} {'x c+sync':>8} {'peak RSS MiB':>12}")
+          f"{'cpu s':>7} {'lines/s':>9} {'x copy':>7} {'x floor':>8} {'peak RSS MiB':>12}")
     for result in results:
         rows = result["rows"]
         copy_seconds, sync_seconds = rows[0][1], rows[1][1]
@@ -886,6 +892,8 @@ def main():
     with open(os.path.join(template_dir, "benchrt.bas"), "wb") as f:
         f.write(RUNTIME_MODULE.replace("\n", "\r\n").encode(ENCODING))
     print(f"zinthwiz: {zinthwiz}\nwork directory: {work}")
+    # Other work on the machine stretches the wall times: say how busy it was.
+    print(f"cores: {os.cpu_count()}, load average at start: {os.getloadavg()[0]:.1f}")
 
     checker = Checker()
     results = []
@@ -896,6 +904,7 @@ def main():
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
+    print(f"\ncores: {os.cpu_count()}, load average at the end: {os.getloadavg()[0]:.1f}")
     print_table(results)
     print_scaling(results)
     if results and not results[0]["gnu_time"]:

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing the INI-form definition files (templates, job definitions, the
 // settings file). Nothing here reports to the error-trapping runtime or passes an error
-// to its caller; a blank file argument does nothing and returns an empty result.
+// to its caller, except 6 "Overflow" for a list beyond 32767 lines (the section and name
+// readers); a blank file argument does nothing and returns an empty result.
 
 #include <string>
 #include <string_view>

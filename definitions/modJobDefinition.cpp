@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kModule = "modJobDefinition";
 constexpr std::string_view kPromptSuffix = "/PROMPT";
 constexpr std::string_view kDeleteSuffix = "/DELETE";
-constexpr const char* kDefaultStepLog = "ZINTH_STEPLOG.TXT";
+// A file the program names itself is new: lower case, as it would be on Windows.
+constexpr const char* kDefaultStepLog = "zinth_steplog.txt";
 constexpr const char* kDefaultBackupApply = "ZINTHBKA";
 constexpr const char* kDefaultBackupRemove = "ZINTHBKR";
 
@@ -124,7 +125,7 @@ void priSetLog(JobStep& jobStep, const std::string& sValue) {
 
 // False, with an error event, when a backup folder name is not a plain name.
 [[nodiscard]] bool pritfBackupDirNamesValid(const JobStep& jobStep) {
-  return rigerr::guard(kModule, "priCheckBackupDirNames", false, [&] {
+  return rigerr::guard(kModule, "pritfBackupDirNamesValid", false, [&] {
     for (const std::string* sName : {&jobStep.sBackupDirNameApply, &jobStep.sBackupDirNameRemove}) {
       if (!pritfPlainFolderName(*sName)) {
         vb::raise(vb::kErrBadFileNameOrNumber, "Backup folder name is not a plain name: " + *sName);

@@ -204,6 +204,10 @@ bool settings_tfFirstUse(const std::string& sIniFileSpec) {
   return true;
 }
 
+bool settings_tfFlushEachFile(const std::string& sIniFileSpec) {
+  return !pritfValueIsZero(ini_sReadString(kSetup, "FlushEachFile", "0", sIniFileSpec));
+}
+
 std::string settings_sReadError(const std::string& sIniFileSpec) {
   if (!platform::fileExists(sIniFileSpec)) return {};
   try {

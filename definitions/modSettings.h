@@ -54,3 +54,7 @@ void settings_PutRecentProjectFirst(const std::string& sProjectFileSpec,
 
 // True when this interactive start is the first; marks the later ones as not first.
 [[nodiscard]] bool settings_tfFirstUse(const std::string& sIniFileSpec);
+
+// FlushEachFile: true when every file written is to be forced to disk on its own, not
+// with the job step's other writes at its end. Off when missing or not a number.
+[[nodiscard]] bool settings_tfFlushEachFile(const std::string& sIniFileSpec);

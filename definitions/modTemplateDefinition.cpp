@@ -53,9 +53,16 @@ struct Macro {
   std::string sText;
 };
 
+PreparedPatterns priPrepare(const LineList& strings) {
+  std::vector<LikePattern> patterns;
+  for (const std::string& sPattern : strings) patterns.emplace_back(sPattern);
+  return std::make_shared<const std::vector<LikePattern>>(std::move(patterns));
+}
+
 struct TriggerSet {
   LineList strings;
   int nLineCount = 0;
+  PreparedPatterns patterns = priPrepare({});
 };
 
 // Empty until the first successful load; each load replaces it section by section.
@@ -64,6 +71,8 @@ struct TemplateDefinition {
   int nTabWidth = 0;
   LineList excludeModules;
   LineList includeModules;
+  PreparedPatterns excludePatterns = priPrepare({});
+  PreparedPatterns includePatterns = priPrepare({});
   LineList auxModules;
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
@@ -163,6 +172,8 @@ void priLoadModuleFilters(const TemplateFile& file) {
         mTemplate.includeModules.append(value);
       }
     });
+    mTemplate.excludePatterns = priPrepare(mTemplate.excludeModules);
+    mTemplate.includePatterns = priPrepare(mTemplate.includeModules);
   });
 }
 
@@ -233,6 +244,7 @@ void priLoadTriggers(const char* sSection, const TemplateFile& file, TriggerSet&
       triggers.strings.append(value);
     }
   });
+  triggers.patterns = priPrepare(triggers.strings);
 }
 
 void priLoadSkipTriggers(const TemplateFile& file) {
@@ -328,6 +340,22 @@ void templatedef_GetSkipTriggers(LineList& list, int& nLineCount) {
     list = mTemplate.skipTriggers.strings;
     nLineCount = mTemplate.skipTriggers.nLineCount;
   });
+}
+
+PreparedPatterns templatedef_SkipTriggerPatterns() {
+  return mTemplate.skipTriggers.patterns;
+}
+
+PreparedPatterns templatedef_AltBlockTriggerPatterns() {
+  return mTemplate.altBlockTriggers.patterns;
+}
+
+PreparedPatterns templatedef_IncludeModulePatterns() {
+  return mTemplate.includePatterns;
+}
+
+PreparedPatterns templatedef_ExcludeModulePatterns() {
+  return mTemplate.excludePatterns;
 }
 
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount) {

@@ -3,9 +3,12 @@
 // and hands its parts out as copies. Failures of a load are error events in the rig log;
 // a refused load (missing file, old format) keeps the previous template.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/LineList.h"
+#include "support/modTextUtil.h"
 
 // Loads the template; the caller tests log_tfErrorRaised afterwards.
 void templatedef_LoadRigTemplate(const std::string& sTemplateFileSpec);
@@ -22,6 +25,13 @@ void templatedef_GetExcludeModules(LineList& list);
 // Trigger strings and line count (0: no line-count trigger, else 1 to 50).
 void templatedef_GetSkipTriggers(LineList& list, int& nLineCount);
 void templatedef_GetAltBlockTriggers(LineList& list, int& nLineCount);
+// The trigger strings and module filters as patterns, prepared once when the template
+// loads; shared, never changed (a later load makes new ones).
+using PreparedPatterns = std::shared_ptr<const std::vector<LikePattern>>;
+[[nodiscard]] PreparedPatterns templatedef_SkipTriggerPatterns();
+[[nodiscard]] PreparedPatterns templatedef_AltBlockTriggerPatterns();
+[[nodiscard]] PreparedPatterns templatedef_IncludeModulePatterns();
+[[nodiscard]] PreparedPatterns templatedef_ExcludeModulePatterns();
 
 // The code blocks, macros already expanded.
 void templatedef_GetBlocks_Declarations(LineList& list);

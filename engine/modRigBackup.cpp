@@ -82,6 +82,8 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
 void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName) {
   if (platform::dryrun::active()) return;
   const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
+  // Copies never go through a link, and neither does this trial file.
+  if (platform::isSymbolicLink(sDir)) vb::raise(vb::kErrPathFileAccess);
   const std::string sParent = platform::directoryExists(sDir) ? sDir : prisDirectoryOf(sFileSpec);
   // A file made and removed again says more than the permission bits (root, read-only mounts).
   platform::deleteFile(platform::makeTempFile(sParent, "~TMP"));

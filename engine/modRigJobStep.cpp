@@ -17,8 +17,10 @@
 #include "engine/modRigProject.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
+#include "platform/DeferredSync.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/Path.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "platform/VbError.h"
@@ -181,6 +183,12 @@ enum class StepResult { Done, SkipRigStep, Stop };
   return true;
 }
 
+// The step's files reach the disk together, once, before its end is logged; a failure is
+// the step's error.
+void priSyncWrites(platform::DeferredSync& writes) {
+  rigerr::guard(kModule, "priSyncWrites", [&] { writes.sync(); });
+}
+
 // The job step holds a lock on its project's directory, so that two runs on the project never
 // interleave. False, with an Error line in the job log, when there is no project or another run
 // keeps the lock; then the job step writes nothing at all.
@@ -251,12 +259,18 @@ void priRigJobStep(const JobStep& jobStep) {
   priRemoveLeftTempFiles(jobStep);
   log_ResetError();  // a temporary file that stays is no reason to stop
 
+  platform::DirectoryCache directories;
+  platform::DeferredSync writes;
   backup_BeginJobStep();
   BackedUpFiles backedUp;
   for (const RigStep& rigStep : jobStep.RigSteps) {
     RigStepContext ctx{jobStep, rigStep, backedUp};
-    if (!pritfRigStep(ctx)) return;
+    if (!pritfRigStep(ctx)) {
+      priSyncWrites(writes);
+      return;
+    }
   }
+  priSyncWrites(writes);
   priWriteFrameLines(sRule, "End Job Step [" + prisDateTime() + "]");
 }
 

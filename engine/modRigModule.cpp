@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "log/modRigLog.h"
@@ -29,10 +30,11 @@ bool pritfAtEnd(std::istream& in) {
   return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
 }
 
-// One physical line without its line end: CR LF, a lone CR or a lone LF.
-std::string prisReadPhysicalLine(std::istream& in) {
+// One physical line without its line end (CR LF, a lone CR or a lone LF) into sLine,
+// whose room is reused from line to line.
+void priReadPhysicalLine(std::istream& in, std::string& sLine) {
   std::streambuf* buffer = in.rdbuf();
-  std::string sLine;
+  sLine.clear();
   for (;;) {
     const int c = buffer->sbumpc();
     if (c == std::char_traits<char>::eof() || c == '\n') break;
@@ -42,7 +44,6 @@ std::string prisReadPhysicalLine(std::istream& in) {
     }
     sLine += static_cast<char>(c);
   }
-  return sLine;
 }
 
 bool pritfContinued(const std::string& sRawLine) {
@@ -52,7 +53,8 @@ bool pritfContinued(const std::string& sRawLine) {
 
 // One statement: its physical lines joined by sLineEnd, and its logical line.
 void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
-                       std::string& sLogicalLine, const std::string& sLineEnd) {
+                       std::string& sLogicalLine, const std::string& sLineEnd,
+                       std::string& sPhysical) {
   sRawLine.clear();
   sLogicalLine.clear();
   tfEof = false;
@@ -62,7 +64,7 @@ void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
       return;
     }
     for (;;) {
-      const std::string sPhysical = prisReadPhysicalLine(in);
+      priReadPhysicalLine(in, sPhysical);
       sRawLine += sPhysical;
       sLogicalLine += procedure_sTrimNoise(sPhysical);
       if (!pritfContinued(sRawLine) || pritfAtEnd(in)) break;
@@ -109,10 +111,11 @@ void priAddStatement(Chunk& chunk, const std::string& sRaw, const std::string& s
 // them over failed (then the rigging holds the previous chunk, not this one).
 void priRigChunk(Chunk& chunk, std::int16_t nRigMode, bool tfDeclarations) {
   const bool tfErrorBefore = log_tfErrorRaised();
-  procedure_LoadProcedureLines(chunk.rawLines, chunk.logicalLines);
+  // Handed over, not copied; only a failure to take them leaves them here.
+  procedure_LoadProcedureLines(std::move(chunk.rawLines), std::move(chunk.logicalLines));
   if (!tfErrorBefore && log_tfErrorRaised()) return;
   procedure_Rig(nRigMode, tfDeclarations);
-  procedure_ReturnProcedureLines(chunk.rawLines);
+  procedure_TakeProcedureLines(chunk.rawLines);
 }
 
 struct Writer {
@@ -148,10 +151,11 @@ bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode
     Chunk chunk;
     std::string sRaw;
     std::string sLogical;
+    std::string sPhysical;
     bool tfCarried = false;  // the statement that began a procedure opens the next chunk
     for (;;) {
       bool tfEof = false;
-      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd);
+      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd, sPhysical);
       if (tfEof) break;
       if (!tfCarried && procedure_tfFoundBegOfProcedure(sLogical)) {
         writer.finish(chunk, false);

@@ -104,23 +104,23 @@ std::string prisModuleType(const std::string& sSpec) {
   });
 }
 
-bool pritfFilterMatches(const std::string& sFilter, const std::string& sName,
+bool pritfFilterMatches(const LikePattern& filter, const std::string& sName,
                         const std::string& sType) {
-  return platform::equalsNoCase(sFilter, sType) || text_tfLike(sName, sFilter);
+  return platform::equalsNoCase(filter.sPattern(), sType) || filter.tfMatches(sName);
 }
 
-bool pritfFilteredModule(const std::string& sSpec, const LineList& excludes,
-                         const LineList& includes, const std::string& sType) {
+bool pritfFilteredModule(const std::string& sSpec, const std::vector<LikePattern>& excludes,
+                         const std::vector<LikePattern>& includes, const std::string& sType) {
   bool tfExcluded = false;  // the result so far, also after a malformed pattern
   rigerr::guard(kModule, "pritfFilteredModule", [&] {
     const std::string sName = file_sFileName(sSpec);
-    for (const std::string& sFilter : excludes) {
-      if (pritfFilterMatches(sFilter, sName, sType)) tfExcluded = true;
+    for (const LikePattern& filter : excludes) {
+      if (pritfFilterMatches(filter, sName, sType)) tfExcluded = true;
     }
     if (tfExcluded || includes.empty()) return;
     tfExcluded = true;
-    for (const std::string& sFilter : includes) {
-      if (pritfFilterMatches(sFilter, sName, sType)) tfExcluded = false;
+    for (const LikePattern& filter : includes) {
+      if (pritfFilterMatches(filter, sName, sType)) tfExcluded = false;
     }
   });
   return tfExcluded;
@@ -131,8 +131,8 @@ struct ListContext {
   std::string sProjectFileSpec;
   bool tfOldFormat = false;
   std::vector<std::string> auxNames;
-  LineList includes;
-  LineList excludes;
+  PreparedPatterns includes;
+  PreparedPatterns excludes;
 };
 
 // True when the listed module is to be rigged; otherwise the note of the first test that applies
@@ -159,7 +159,7 @@ bool pritfModuleToRig(const ListContext& ctx, const std::string& sLine, const st
   } else if (!pritfASCIITextFile(sSpec, sReason)) {
     // Both project forms: a binary form saved by an old version may be listed in either.
     sNote = "Skipped non-text module: " + sSpec + " - " + sReason;
-  } else if (pritfFilteredModule(sSpec, ctx.excludes, ctx.includes, prisModuleType(sSpec))) {
+  } else if (pritfFilteredModule(sSpec, *ctx.excludes, *ctx.includes, prisModuleType(sSpec))) {
     sNote = "Skipped filtered module: " + sSpec;
   } else {
     return true;
@@ -196,8 +196,8 @@ void project_GetModules(const std::string& sProjectFileSpec, LineList& modules,
     LineList auxEntries;
     templatedef_GetAuxModules(auxEntries);
     ctx.auxNames = priModuleNames(auxEntries);
-    templatedef_GetIncludeModules(ctx.includes);
-    templatedef_GetExcludeModules(ctx.excludes);
+    ctx.includes = templatedef_IncludeModulePatterns();
+    ctx.excludes = templatedef_ExcludeModulePatterns();
     for (const std::string& sLine : lines) {
       if (!pritfModuleCandidate(sLine, tfOldFormat)) continue;
       priListModule(ctx, platform::trimBlanks(sLine), modules, nTotalModuleBytes);

@@ -8,7 +8,6 @@
 #include "log/modUILink.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-#include "platform/TextFile.h"
 #include "rigerr/ProcScope.h"
 #include "support/modFileUtil.h"
 
@@ -30,6 +29,8 @@ struct RigLogState {
   std::string sCurrProc;
   int nErrorCount = 0;
   std::vector<std::string> errorLogFiles;
+  platform::AppendingFile logFile;  // the current log, open from its first line on
+  std::string sLine;                // the line being written, its buffer reused
 };
 
 RigLogState state;
@@ -75,10 +76,12 @@ void priSetLogError() noexcept {
   });
 }
 
-// Open, append and close for every line, so the log is complete on disk at every moment.
+// One write per line into the file kept open, so every line written is in the file at
+// every moment, even if the process is killed.
 void priLogEvent(const char* sLead, const std::string& sText) noexcept {
   try {
-    platform::appendLine(state.sLogFileSpec, sLead + sText);
+    state.sLine.assign(sLead).append(sText).append("\r\n");
+    state.logFile.append(state.sLogFileSpec, state.sLine);
   } catch (...) {
     priSetLogError();
   }
@@ -98,6 +101,7 @@ void priClearNames() noexcept {
 
 // A file that cannot be deleted (missing, or in use) stays, and lines are appended to it.
 void priDeleteLog() noexcept {
+  state.logFile.close();
   priResumeNext([] { platform::deleteFile(state.sLogFileSpec); });
 }
 
@@ -133,6 +137,8 @@ void log_InitJobStep(const std::string& sLogFileSpec, bool tfDeleteLog) {
 }
 
 void log_SetLogFileSpec(const std::string& sLogFileSpec) {
+  // Opened afresh at the next line: the file may have been moved or deleted meanwhile.
+  state.logFile.close();
   priResumeNext([&] { state.sLogFileSpec = sLogFileSpec; });
 }
 
@@ -142,8 +148,8 @@ std::string log_sLogFileSpec() {
 
 void log_ReportCurrRigStep(const std::string& sProjectFileSpec,
                            const std::string& sTemplateFileSpec, std::int16_t nRigMode) {
-  priResumeNext([&] { state.sCurrProject = platform::sLower(file_sFileName(sProjectFileSpec)); });
-  priResumeNext([&] { state.sCurrTemplate = platform::sLower(file_sFileName(sTemplateFileSpec)); });
+  priResumeNext([&] { state.sCurrProject = file_sFileName(sProjectFileSpec); });
+  priResumeNext([&] { state.sCurrTemplate = file_sFileName(sTemplateFileSpec); });
   priSetModeWord(nRigMode);
   state.sCurrModule.clear();
   state.sCurrProc.clear();

@@ -19,7 +19,7 @@ class FrontEnd {
   virtual void pubViewLogFileAdd(const std::string& sLogFileSpec,
                                  const std::string& sCaptionRight) = 0;
   virtual void pubViewLogFileEnable() = 0;
-  // The chosen project file spec, lower-cased, or empty when cancelled.
+  // The chosen project file spec, made absolute, or empty when cancelled.
   virtual std::string pubSelectProjectFile(const std::string& sJobStepName) = 0;
   virtual void pubProgressMeterInit(const std::string& sStatusCaption,
                                     const std::string& sMeterCaption) = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DeferredSync.h"
 #include "platform/DryRun.h"
 #include "platform/FileDetail.h"
 #include "platform/FileSystem.h"
@@ -98,9 +99,15 @@ struct AtomicFile::State {
     compare(uncompared);
     uncompared.clear();
   }
-  void finishTemp() {
+  // Flushed now, or left to the scope's sync with its data already on its way.
+  void finishTemp(bool tfFlushNow) {
     flush();
-    if (::fsync(fd) != 0) throw vb::fromErrno(errno);
+    if (tfFlushNow) {
+      detail::flushFile(fd);
+    } else {
+      detail::startWriteback(fd);
+      detail::noteWritten(fd);
+    }
     const mode_t bits = mode ? *mode : exists ? (targetStat.st_mode & 07777) : priNewFileMode();
     if (::fchmod(fd, bits) != 0) throw vb::fromErrno(errno);
     if (exists && ::geteuid() == 0 && ::fchown(fd, targetStat.st_uid, targetStat.st_gid) != 0) {
@@ -190,16 +197,19 @@ void AtomicFile::commit() {
     s.dry = false;  // as a committed file: later calls fail
     return;
   }
+  const bool tfFlushNow = detail::flushNow();
   try {
-    s.finishTemp();
+    s.finishTemp(tfFlushNow);
     if (::rename(s.temp.c_str(), s.target.c_str()) != 0) throw vb::fromErrno(errno);
   } catch (...) {
     abandon();
     throw;
   }
+  detail::noteEntryRemoved(s.temp);
+  detail::noteEntryAdded(s.target);
   s.temp.clear();
   priClose(s.originalFd);
-  priSyncDirectory(priDirName(s.target));
+  if (tfFlushNow) priSyncDirectory(priDirName(s.target));
 }
 
 void AtomicFile::abandon() noexcept {
@@ -208,7 +218,7 @@ void AtomicFile::abandon() noexcept {
   s.buffer.clear();
   priClose(s.originalFd);
   priClose(s.fd);
-  if (!s.temp.empty()) ::unlink(s.temp.c_str());
+  if (!s.temp.empty() && ::unlink(s.temp.c_str()) == 0) detail::noteEntryRemoved(s.temp);
   s.temp.clear();
 }
 
@@ -225,12 +235,14 @@ void copyFileAtomically(std::string_view from, std::string_view to, bool tfRefus
     copy.commit();
     return;
   }
-  const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = ::open(nativePath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source < 0) throw vb::fromErrno(errno);
   int sourceFd = source;
   try {
     struct stat st {};
     if (::fstat(sourceFd, &st) != 0) throw vb::fromErrno(errno);
+    // A device would copy without end.
+    if (!S_ISREG(st.st_mode)) vb::raise(vb::kErrPathFileAccess);
     AtomicFile copy(to);
     copy.state_->mode = st.st_mode & 07777;
     for (std::string piece; !(piece = detail::readUpTo(sourceFd, kBufferSize)).empty();) {

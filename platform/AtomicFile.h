@@ -1,8 +1,8 @@
 #pragma once
 // A file's whole new content, written piece by piece and put in place atomically: the
-// pieces go to a temporary file "~TMP..." beside the file, which is flushed to disk and
-// renamed over it. Whatever fails, and even if the process is killed, the file holds
-// either its complete old content or its complete new one.
+// pieces go to a temporary file "~TMP..." beside the file, which is renamed over it
+// (flushed to disk first, or with the job step's writes: DeferredSync.h). Whatever fails, and even
+// if the process is killed, the file holds either its complete old content or its complete new one.
 
 #include <memory>
 #include <string_view>
@@ -31,7 +31,8 @@ class AtomicFile {
   // commit would change nothing; the caller may abandon instead and keep the file's time.
   // The present content is read alongside the writes, not held in memory.
   [[nodiscard]] bool unchanged() noexcept;
-  // Flushes the new content to disk and renames it over the file. Throws.
+  // Flushes the new content to disk (or leaves that to DeferredSync) and renames it over
+  // the file. Throws.
   void commit();
   // Removes the temporary file; the file stays as it was.
   void abandon() noexcept;
@@ -48,7 +49,8 @@ class AtomicFile {
 // write per 64 KiB piece. Copies never write through a link: a symbolic link as to is
 // refused with 75 "Path/File access error", and so is a link as the directory holding it
 // unless tfRefuseLinkedFolder is false (a backup folder is ours; a project's own folder may
-// well be reached through a link). Throws.
+// well be reached through a link). A from that is not a regular file is refused the same
+// way. Throws.
 void copyFileAtomically(std::string_view from, std::string_view to,
                         bool tfRefuseLinkedFolder = true);
 

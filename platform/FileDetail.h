@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::detail {
 
@@ -15,5 +16,14 @@ void writeAll(int fd, std::string_view bytes);
 [[nodiscard]] std::string readUpTo(int fd, std::size_t limit);
 // Counts one write for the seam; true when it is the one asked to fail.
 [[nodiscard]] bool writeShallFail() noexcept;
+
+// Keeps DirectoryCache listings up to date: the program made or removed the entry at
+// path (absolute, as nativePath gives it).
+void noteEntryAdded(std::string_view path) noexcept;
+void noteEntryRemoved(std::string_view path) noexcept;
+// The entries of dir whose names equal name but for letter case, from the listing a
+// DirectoryCache keeps; false (names untouched) when no listing is kept.
+[[nodiscard]] bool cachedCaseVariants(const std::string& dir, std::string_view name,
+                                      std::vector<std::string>& names);
 
 }  // namespace platform::detail

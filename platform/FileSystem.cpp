@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 #include "platform/DryRun.h"
@@ -23,6 +24,16 @@ namespace {
 
 int gnFailWriteAt = 0;  // 0: the write seam is off
 int gnWritesSeen = 0;
+int gnFailReadAt = 0;  // 0: the read seam is off
+int gnReadsSeen = 0;
+
+// Counts one read for the seam; true when it is the one asked to fail.
+bool pritfReadShallFail() noexcept {
+  if (gnFailReadAt == 0) return false;
+  if (++gnReadsSeen != gnFailReadAt) return false;
+  gnFailReadAt = 0;
+  return true;
+}
 
 // Closes the descriptor on every way out of a scope.
 class Fd {
@@ -68,6 +79,14 @@ int priOpen(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Never through a link; and a FIFO without a reader fails at once instead of blocking.
+int priOpenForAppend(std::string_view spec) {
+  const std::string path = nativePath(spec);
+  const int fd = priOpen(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666);
+  detail::noteEntryAdded(path);
+  return fd;
+}
+
 bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
@@ -89,18 +108,28 @@ bool priWildcardMatch(std::string_view pattern, std::string_view name) noexcept 
   return p == pattern.size();
 }
 
+bool priKeepMatch(const std::string& dir, const std::string& name, bool withDirectories) {
+  struct stat st {};
+  if (::stat((dir + "/" + name).c_str(), &st) != 0) return false;
+  return withDirectories || !S_ISDIR(st.st_mode);
+}
+
 std::vector<std::string> priListMatches(const std::string& dir, std::string_view pattern,
                                         bool withDirectories) {
   std::vector<std::string> names;
+  // A plain name is looked up in the kept listing, not searched for entry by entry.
+  if (pattern.find_first_of("*?") == std::string_view::npos &&
+      detail::cachedCaseVariants(dir, pattern, names)) {
+    std::erase_if(
+        names, [&](const std::string& name) { return !priKeepMatch(dir, name, withDirectories); });
+    return names;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) return names;
   while (const dirent* entry = ::readdir(handle.get())) {
-    const std::string_view name = entry->d_name;
+    const std::string name = entry->d_name;
     if (name == "." || name == ".." || !priWildcardMatch(pattern, name)) continue;
-    struct stat st {};
-    if (::stat((dir + "/" + entry->d_name).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode) && !withDirectories) continue;
-    names.emplace_back(name);
+    if (priKeepMatch(dir, name, withDirectories)) names.push_back(name);
   }
   return names;
 }
@@ -122,6 +151,7 @@ std::string readUpTo(int fd, std::size_t limit) {
   std::string data;
   char buffer[65536];
   while (data.size() < limit) {
+    if (pritfReadShallFail()) vb::raise(vb::kErrDeviceIO);
     const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - data.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw vb::fromErrno(errno);
@@ -193,6 +223,17 @@ bool isRegularFile(std::string_view spec) noexcept {
   return priStat(spec, st) && S_ISREG(st.st_mode);
 }
 
+bool isSymbolicLink(std::string_view spec) noexcept {
+  try {
+    struct stat st {};
+    std::string path = nativePath(spec);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  } catch (...) {
+    return false;
+  }
+}
+
 bool sameFile(std::string_view a, std::string_view b) noexcept {
   struct stat stA {};
   struct stat stB {};
@@ -243,6 +284,7 @@ void copyFile(std::string_view from, std::string_view to) {
     vb::raise(vb::kErrPermissionDenied);
   }
   Fd dest(priOpen(target, O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  detail::noteEntryAdded(target);
   for (std::string chunk; !(chunk = detail::readUpTo(source.get(), 1 << 20)).empty();) {
     detail::writeAll(dest.get(), chunk);
   }
@@ -262,11 +304,16 @@ void deleteFile(std::string_view spec) {
     return;
   }
   if (::unlink(path.c_str()) != 0) throw vb::fromErrno(errno);
+  detail::noteEntryRemoved(path);
 }
 
 void makeDirectory(std::string_view spec) {
   if (dryrun::active()) return;
-  if (::mkdir(nativePath(spec).c_str(), 0777) == 0) return;
+  const std::string path = nativePath(spec);
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    detail::noteEntryAdded(path);
+    return;
+  }
   // The runtime's MkDir reports an existing directory as an access error.
   if (errno == EEXIST) vb::raise(vb::kErrPathFileAccess);
   throw vb::fromErrno(errno);
@@ -286,10 +333,41 @@ void appendFile(std::string_view spec, std::string_view bytes) {
     dryrun::append(spec, bytes);
     return;
   }
-  // Never through a link; and a FIFO without a reader fails at once instead of blocking.
-  Fd fd(priOpen(nativePath(spec), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
+  Fd fd(priOpenForAppend(spec));
   detail::writeAll(fd.get(), bytes);
   fd.close();
+}
+
+AppendingFile::~AppendingFile() {
+  close();
+}
+
+AppendingFile::AppendingFile(AppendingFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), spec_(std::move(other.spec_)) {}
+
+AppendingFile& AppendingFile::operator=(AppendingFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    spec_ = std::move(other.spec_);
+  }
+  return *this;
+}
+
+void AppendingFile::append(std::string_view spec, std::string_view bytes) {
+  if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
+  if (fd_ < 0 || spec != spec_) {
+    close();
+    fd_ = priOpenForAppend(spec);
+    spec_ = spec;
+  }
+  detail::writeAll(fd_, bytes);
+}
+
+void AppendingFile::close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  spec_.clear();
 }
 
 void replaceFileAtomically(std::string_view spec, std::string_view bytes) {
@@ -312,6 +390,7 @@ std::string makeTempFile(std::string_view dir, std::string_view prefix) {
   const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0) throw vb::fromErrno(errno);
   ::close(fd);
+  detail::noteEntryAdded(path);
   return path;
 }
 
@@ -330,6 +409,10 @@ namespace testing {
 void failNthWrite(int n) noexcept {
   gnFailWriteAt = n < 0 ? 0 : n;
   gnWritesSeen = 0;
+}
+void failNthRead(int n) noexcept {
+  gnFailReadAt = n < 0 ? 0 : n;
+  gnReadsSeen = 0;
 }
 }  // namespace testing
 

@@ -14,6 +14,8 @@ namespace platform {
 [[nodiscard]] bool directoryExists(std::string_view spec) noexcept;
 // A regular file, links followed: not a directory, device, FIFO or socket.
 [[nodiscard]] bool isRegularFile(std::string_view spec) noexcept;
+// The spec itself is a symbolic link (not followed).
+[[nodiscard]] bool isSymbolicLink(std::string_view spec) noexcept;
 // Both specs name the same existing file (links followed, any spelling).
 [[nodiscard]] bool sameFile(std::string_view a, std::string_view b) noexcept;
 [[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
@@ -43,10 +45,29 @@ void makeDirectory(std::string_view spec);  // throws
 // is refused with 75 "Path/File access error", never written through. Throws.
 void appendFile(std::string_view spec, std::string_view bytes);
 
-// Replaces the file's whole content atomically: a temporary file beside it, flushed,
-// then renamed over it; permission bits (and owner, as root) kept; a symbolic link is
-// followed and its target replaced. A read-only file (owner-write bit clear) is refused
-// with 70 "Permission denied". On failure the original is untouched, no temporary file
+// A file appended to again and again, kept open from the first append until close: each
+// append is one write, complete in the file (not forced to disk) when it returns.
+class AppendingFile {
+ public:
+  AppendingFile() = default;
+  ~AppendingFile();
+  AppendingFile(AppendingFile&& other) noexcept;
+  AppendingFile& operator=(AppendingFile&& other) noexcept;
+
+  // Appends bytes to spec as appendFile does; opens spec unless it is the file open now.
+  // Counts as one write for testing::failNthWrite. Throws.
+  void append(std::string_view spec, std::string_view bytes);
+  void close() noexcept;
+
+ private:
+  int fd_ = -1;
+  std::string spec_;
+};
+
+// Replaces the file's whole content atomically: a temporary file beside it, flushed (or
+// left to DeferredSync), then renamed over it; permission bits (and owner, as root) kept; a
+// symbolic link is followed and its target replaced. A read-only file (owner-write bit clear) is
+// refused with 70 "Permission denied". On failure the original is untouched, no temporary file
 // remains, and the error is thrown.
 void replaceFileAtomically(std::string_view spec, std::string_view bytes);
 
@@ -63,6 +84,9 @@ namespace testing {
 // Makes the nth write (1-based, counted from this call) of replaceFileAtomically,
 // appendFile and AtomicFile (AtomicFile.h) fail with 61 "Disk full"; 0 switches it off.
 void failNthWrite(int n) noexcept;
+// Makes the nth read of at most 64 KiB (1-based, counted from this call, every file) fail
+// with 57 "Device I/O error"; 0 switches it off.
+void failNthRead(int n) noexcept;
 }  // namespace testing
 
 }  // namespace platform

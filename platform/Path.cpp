@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "platform/FileDetail.h"
 #include "platform/Text.h"
 #include "platform/VbError.h"
 
@@ -40,9 +44,81 @@ bool priEntryExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// One directory's entries: the names, and by folded name the entry and how many share it.
+struct Listing {
+  bool tfListed = false;  // false: the directory could not be read
+  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::pair<std::string, int>> folded;
+
+  void add(const std::string& name) {
+    if (!names.insert(name).second) return;
+    auto& [entry, count] = folded[sLower(name)];
+    entry = name;
+    ++count;
+  }
+  void remove(const std::string& name) {
+    if (names.erase(name) == 0) return;
+    const auto it = folded.find(sLower(name));
+    if (it != folded.end() && --it->second.second == 0) folded.erase(it);
+  }
+};
+
+struct DirectoryCacheState {
+  int nScopes = 0;
+  std::unordered_map<std::string, Listing> listings;  // by directory path
+};
+
+DirectoryCacheState& priCache() {
+  static DirectoryCacheState cache;
+  return cache;
+}
+
+Listing priReadListing(const std::string& dir) {
+  Listing listing;
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
+  if (!handle) return listing;
+  listing.tfListed = true;
+  while (const dirent* entry = ::readdir(handle.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") listing.add(std::string(name));
+  }
+  return listing;
+}
+
+// The kept listing of dir, read at its first use; nullptr outside a DirectoryCache scope
+// and for a directory that cannot be read.
+const Listing* priCachedListing(const std::string& dir) {
+  DirectoryCacheState& cache = priCache();
+  if (cache.nScopes == 0) return nullptr;
+  auto it = cache.listings.find(dir);
+  if (it == cache.listings.end()) it = cache.listings.emplace(dir, priReadListing(dir)).first;
+  return it->second.tfListed ? &it->second : nullptr;
+}
+
+// Applies update to the cached listing of path's directory, when there is one.
+template <class F>
+void priUpdateListing(std::string_view path, F&& update) noexcept {
+  DirectoryCacheState& cache = priCache();
+  const auto pos = path.rfind('/');
+  if (cache.nScopes == 0 || pos == std::string_view::npos) return;
+  const std::string dir(pos == 0 ? std::string_view("/") : path.substr(0, pos));
+  const auto it = cache.listings.find(dir);
+  if (it == cache.listings.end() || !it->second.tfListed) return;
+  try {
+    update(it->second, std::string(path.substr(pos + 1)));
+  } catch (...) {
+    cache.listings.erase(it);  // read again at its next use
+  }
+}
+
 // The one entry of dir whose name matches name case-insensitively; otherwise (none, or
-// more than one) the name itself, lower-cased when asked.
-std::string priMatchEntry(const std::string& dir, const std::string& name, bool lowerMissing) {
+// more than one) the name as the caller spelled it.
+std::string priMatchEntry(const std::string& dir, const std::string& name) {
+  if (const Listing* listing = priCachedListing(dir)) {
+    const auto it = listing->folded.find(sLower(name));
+    if (it != listing->folded.end() && it->second.second == 1) return it->second.first;
+    return name;
+  }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   std::string found;
   int count = 0;
@@ -54,8 +130,7 @@ std::string priMatchEntry(const std::string& dir, const std::string& name, bool 
       }
     }
   }
-  if (count == 1) return found;
-  return lowerMissing ? sLower(name) : name;
+  return count == 1 ? found : name;
 }
 
 std::string priJoin(std::string_view prefix, const Components& parts) {
@@ -65,22 +140,60 @@ std::string priJoin(std::string_view prefix, const Components& parts) {
 }
 
 // Makes spec absolute and walks it from the root, keeping the real name of each entry.
-std::string priResolve(std::string_view spec, bool lowerMissing) {
+std::string priResolve(std::string_view spec) {
   std::string absolute(spec);
   if (!isSeparator(spec.front())) absolute = currentDirectory() + "/" + absolute;
   std::string path;
   for (const auto& part : priNormalise(absolute)) {
     const std::string candidate = path + "/" + part;
-    if (priEntryExists(candidate)) {
+    const Listing* listing = priCachedListing(path.empty() ? "/" : path);
+    if ((listing != nullptr && listing->names.count(part) != 0) || priEntryExists(candidate)) {
       path = candidate;
     } else {
-      path += "/" + priMatchEntry(path.empty() ? "/" : path, part, lowerMissing);
+      path += "/" + priMatchEntry(path.empty() ? "/" : path, part);
     }
   }
   return path.empty() ? "/" : path;
 }
 
 }  // namespace
+
+DirectoryCache::DirectoryCache() noexcept {
+  ++priCache().nScopes;
+}
+
+DirectoryCache::~DirectoryCache() {
+  if (--priCache().nScopes == 0) priCache().listings.clear();
+}
+
+namespace detail {
+
+void noteEntryAdded(std::string_view path) noexcept {
+  priUpdateListing(path, [](Listing& listing, const std::string& name) { listing.add(name); });
+}
+
+void noteEntryRemoved(std::string_view path) noexcept {
+  priUpdateListing(path, [](Listing& listing, const std::string& name) { listing.remove(name); });
+}
+
+bool cachedCaseVariants(const std::string& dir, std::string_view name,
+                        std::vector<std::string>& names) {
+  const Listing* listing = priCachedListing(dir);
+  if (listing == nullptr) return false;
+  names.clear();
+  const auto it = listing->folded.find(sLower(name));
+  if (it == listing->folded.end()) return true;
+  if (it->second.second == 1) {
+    names.push_back(it->second.first);
+    return true;
+  }
+  for (const std::string& entry : listing->names) {
+    if (equalsNoCase(entry, name)) names.push_back(entry);
+  }
+  return true;
+}
+
+}  // namespace detail
 
 bool isDriveSpec(std::string_view spec) noexcept {
   if (spec.size() < 2 || spec[1] != ':') return false;
@@ -92,15 +205,15 @@ std::string fullPathName(std::string_view spec) {
   if (spec.empty()) vb::raise(vb::kErrBadFileNameOrNumber);
   if (isDriveSpec(spec)) {
     const auto parts = priNormalise(spec.substr(2));
-    return sLower(spec.substr(0, 2)) + (parts.empty() ? "/" : sLower(priJoin("", parts)));
+    return std::string(spec.substr(0, 2)) + priJoin("", parts);
   }
-  return priResolve(spec, true);
+  return priResolve(spec);
 }
 
 std::string nativePath(std::string_view spec) {
   if (spec.empty()) vb::raise(vb::kErrBadFileNameOrNumber);
   if (isDriveSpec(spec)) vb::raise(vb::kErrPathNotFound);
-  return priResolve(spec, false);
+  return priResolve(spec);
 }
 
 std::string currentDirectory() {

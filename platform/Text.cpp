@@ -10,10 +10,8 @@ namespace {
 constexpr unsigned char kUpperExtra[] = {0x8A, 0x8C, 0x8E, 0x9F};
 constexpr unsigned char kLowerExtra[] = {0x9A, 0x9C, 0x9E, 0xFF};
 
-}  // namespace
-
-char toUpper(char c) noexcept {
-  const auto u = static_cast<unsigned char>(c);
+constexpr char priFoldUpper(unsigned char u) {
+  const char c = static_cast<char>(u);
   if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
   // 0xF7 is the division sign and has no upper-case form.
   if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
@@ -23,8 +21,8 @@ char toUpper(char c) noexcept {
   return c;
 }
 
-char toLower(char c) noexcept {
-  const auto u = static_cast<unsigned char>(c);
+constexpr char priFoldLower(unsigned char u) {
+  const char c = static_cast<char>(u);
   if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
   // 0xD7 is the multiplication sign and has no lower-case form.
   if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
@@ -32,6 +30,30 @@ char toLower(char c) noexcept {
     if (u == kUpperExtra[i]) return static_cast<char>(kLowerExtra[i]);
   }
   return c;
+}
+
+// Each byte's other-case form, worked out once: the folds run for every byte of a module.
+struct CaseTables {
+  std::array<char, 256> upper{};
+  std::array<char, 256> lower{};
+  constexpr CaseTables() {
+    for (int i = 0; i < 256; ++i) {
+      upper[i] = priFoldUpper(static_cast<unsigned char>(i));
+      lower[i] = priFoldLower(static_cast<unsigned char>(i));
+    }
+  }
+};
+
+constexpr CaseTables kCase;
+
+}  // namespace
+
+char toUpper(char c) noexcept {
+  return kCase.upper[static_cast<unsigned char>(c)];
+}
+
+char toLower(char c) noexcept {
+  return kCase.lower[static_cast<unsigned char>(c)];
 }
 
 std::string sUpper(std::string_view text) {
@@ -56,8 +78,12 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
 
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
   if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
+  if (needle.empty()) return from;
+  const char first = toLower(needle.front());
   for (std::size_t pos = from; pos + needle.size() <= hay.size(); ++pos) {
-    if (equalsNoCase(hay.substr(pos, needle.size()), needle)) return pos;
+    if (toLower(hay[pos]) == first && equalsNoCase(hay.substr(pos, needle.size()), needle)) {
+      return pos;
+    }
   }
   return std::string_view::npos;
 }

@@ -51,25 +51,38 @@ constexpr ErrText kTexts[] = {
 
 std::int32_t numberForErrno(int err) {
   switch (err) {
-    case ENOENT: return kErrFileNotFound;
-    case ENOTDIR: return kErrPathNotFound;
+    case ENOENT:
+      return kErrFileNotFound;
+    case ENOTDIR:
+      return kErrPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return kErrPermissionDenied;
-    case EEXIST: return kErrFileExists;
+    case EROFS:
+      return kErrPermissionDenied;
+    case EEXIST:
+      return kErrFileExists;
     case ENOSPC:
-    case EDQUOT: return kErrDiskFull;
+    case EDQUOT:
+      return kErrDiskFull;
     case EMFILE:
-    case ENFILE: return kErrTooManyFiles;
-    case EXDEV: return kErrRenameAcrossDisks;
-    case EIO: return kErrDeviceIO;
+    case ENFILE:
+      return kErrTooManyFiles;
+    case EXDEV:
+      return kErrRenameAcrossDisks;
+    case EIO:
+      return kErrDeviceIO;
     case ENXIO:
-    case ENODEV: return kErrDeviceUnavailable;
+    case ENODEV:
+      return kErrDeviceUnavailable;
     case ENAMETOOLONG:
-    case EINVAL: return kErrBadFileNameOrNumber;
-    case ENOMEM: return kErrOutOfMemory;
-    case EBADF: return kErrBadFileMode;
-    default: return kErrPathFileAccess;
+    case EINVAL:
+      return kErrBadFileNameOrNumber;
+    case ENOMEM:
+      return kErrOutOfMemory;
+    case EBADF:
+      return kErrBadFileMode;
+    default:
+      return kErrPathFileAccess;
   }
 }
 
@@ -90,7 +103,9 @@ void raise(std::int32_t number, std::string description) {
   throw VbError(number, std::move(description));
 }
 
-VbError fromErrno(int err) { return VbError(numberForErrno(err)); }
+VbError fromErrno(int err) {
+  return VbError(numberForErrno(err));
+}
 
 VbError fromCurrentException() noexcept {
   try {

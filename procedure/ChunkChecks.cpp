@@ -38,10 +38,11 @@ std::string prisWithoutLiterals(const std::string& sLine) {
 
 // A trigger string fires when the line contains it or matches it as a whole pattern;
 // inside string literals only when it holds a quote itself.
-bool pritfLineMatches(const std::string& sLine, const std::string& sTrigger) {
+bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
+  const std::string& sTrigger = trigger.sPattern();
   const std::string sText =
       sTrigger.find('"') == std::string::npos ? prisWithoutLiterals(sLine) : sLine;
-  return platform::findNoCase(sText, sTrigger) != std::string::npos || text_tfLike(sText, sTrigger);
+  return platform::findNoCase(sText, sTrigger) != std::string::npos || trigger.tfMatches(sText);
 }
 
 int prinLineCount() {
@@ -55,13 +56,14 @@ int prinLineCount() {
 enum class Fired { No, Trigger, LineCount };
 
 // The walk shared by both trigger sets; sWhat begins each note.
-Fired priTriggerFires(const LineList& triggers, int nLineCountLimit, const std::string& sWhat) {
+Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
+                      const std::string& sWhat) {
   const SeriesState& s = state();
-  for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-    for (const std::string& sTrigger : triggers) {
-      if (!pritfLineMatches(s.logicalLines[i], sTrigger)) continue;
-      log_LogEvent_Note("        " + sWhat + "\"" + sTrigger + "\" found in \"" + s.rawLines[i] +
-                        "\"");
+  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+    for (const LikePattern& trigger : *triggers) {
+      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
+      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
+                        s.rawLines[i] + "\"");
       return Fired::Trigger;
     }
   }

@@ -117,25 +117,28 @@ int prinTidyDeclarationsEnd(int nEnd) {
 
 // Each keyword in this order; %ProcID% never touches %ProcIDTrue%.
 void priReplaceKeywords(std::string& sLine) {
+  if (sLine.find('%') == std::string::npos) return;  // most block lines hold none
   const SeriesState& s = state();
   const ProcedureAttribs& a = s.attribs;
-  const std::pair<const char*, std::string> keywords[] = {
-      {"%ModID%", s.sModuleID},
-      {"%ModType%", s.sModuleType},
-      {"%ProcRaises%", s.sProcRaises},
-      {"%ProcEvent%", s.sProcEvent},
-      {"%ProcID%", a.sProcID},
-      {"%ProcIDTrue%", a.sProcIDTrue},
-      {"%ProcType%", a.sProcType},
-      {"%ArgName%", a.sArgName},
-      {"%ArgOrd%", a.sArgOrd},
-      {"%ProcRVName%", a.sProcRVName},
-      {"%ProcRVOrd%", a.sProcRVOrd},
-      {"%Tab%", std::string(static_cast<std::size_t>(s.nTabWidth), ' ')},
-      {"%Blank%", std::string()},
+  const std::string sTab(static_cast<std::size_t>(s.nTabWidth), ' ');
+  const std::string sBlank;
+  const std::pair<const char*, const std::string*> keywords[] = {
+      {"%ModID%", &s.sModuleID},
+      {"%ModType%", &s.sModuleType},
+      {"%ProcRaises%", &s.sProcRaises},
+      {"%ProcEvent%", &s.sProcEvent},
+      {"%ProcID%", &a.sProcID},
+      {"%ProcIDTrue%", &a.sProcIDTrue},
+      {"%ProcType%", &a.sProcType},
+      {"%ArgName%", &a.sArgName},
+      {"%ArgOrd%", &a.sArgOrd},
+      {"%ProcRVName%", &a.sProcRVName},
+      {"%ProcRVOrd%", &a.sProcRVOrd},
+      {"%Tab%", &sTab},
+      {"%Blank%", &sBlank},
   };
-  for (const auto& [sKeyword, sValue] : keywords) {
-    sLine = text_sReplaceEx(sLine, sKeyword, sValue, false);
+  for (const auto& [sKeyword, pValue] : keywords) {
+    sLine = text_sReplaceEx(sLine, sKeyword, *pValue, false);
   }
 }
 

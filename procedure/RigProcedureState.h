@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/modTemplateDefinition.h"
 #include "procedure/modRigProcedure.h"
 #include "support/LineList.h"
 
@@ -30,9 +31,9 @@ struct SeriesState {
   std::string sBlockBeginTag;
   std::string sBlockEndTag;
   std::string sSkipTag;
-  LineList skipTriggers;
+  PreparedPatterns skipTriggers;
   std::int16_t nSkipLineCount = 0;
-  LineList altBlockTriggers;
+  PreparedPatterns altBlockTriggers;
   std::int16_t nAltBlockLineCount = 0;
   LineList rawLines;
   LineList logicalLines;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
@@ -221,9 +222,12 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.nTabWidth = static_cast<std::int16_t>(nTabWidth);
     templatedef_GetControlTags(s.sBlockBeginTag, s.sBlockEndTag, s.sSkipTag);
     int nCount = 0;
-    templatedef_GetSkipTriggers(s.skipTriggers, nCount);
+    LineList triggerStrings;
+    templatedef_GetSkipTriggers(triggerStrings, nCount);
+    s.skipTriggers = templatedef_SkipTriggerPatterns();
     s.nSkipLineCount = static_cast<std::int16_t>(nCount);
-    templatedef_GetAltBlockTriggers(s.altBlockTriggers, nCount);
+    templatedef_GetAltBlockTriggers(triggerStrings, nCount);
+    s.altBlockTriggers = templatedef_AltBlockTriggerPatterns();
     s.nAltBlockLineCount = static_cast<std::int16_t>(nCount);
     s.sModuleID = sModuleID;
     // All seven values, so no module's Declarations block shows the previous module's.
@@ -250,6 +254,29 @@ void procedure_LoadProcedureLines(const LineList& rawLines, const LineList& logi
 
 void procedure_ReturnProcedureLines(LineList& rawLines) {
   rigerr::guard(kModule, "procedure_ReturnProcedureLines", [&] { rawLines = state().rawLines; });
+}
+
+void procedure_LoadProcedureLines(LineList&& rawLines, LineList&& logicalLines) {
+  if (rawLines.ubound() != logicalLines.ubound()) {
+    procedure_LoadProcedureLines(std::as_const(rawLines), std::as_const(logicalLines));
+    return;
+  }
+  rigerr::guard(kModule, "procedure_LoadProcedureLines", [&] {
+    SeriesState& s = state();
+    std::swap(s.rawLines, rawLines);
+    std::swap(s.logicalLines, logicalLines);
+    rawLines.clear();
+    logicalLines.clear();
+  });
+}
+
+void procedure_TakeProcedureLines(LineList& rawLines) {
+  rigerr::guard(kModule, "procedure_TakeProcedureLines", [&] {
+    SeriesState& s = state();
+    std::swap(rawLines, s.rawLines);
+    s.rawLines.clear();
+    s.logicalLines.clear();
+  });
 }
 
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {

@@ -32,6 +32,11 @@ void procedure_BeginNewSeries(const std::string& sModuleID);
 void procedure_LoadProcedureLines(const LineList& rawLines, const LineList& logicalLines);
 // Hands back the current chunk's raw lines as rigged.
 void procedure_ReturnProcedureLines(LineList& rawLines);
+// The same two steps without copying every line: the chunk's lists are taken over and
+// left empty (lists of unequal length are copied as above), and the rigged lines are
+// handed back, after which the rigging holds no chunk.
+void procedure_LoadProcedureLines(LineList&& rawLines, LineList&& logicalLines);
+void procedure_TakeProcedureLines(LineList& rawLines);
 // Rigs the current chunk: 1 Apply, 2 Remove, 3 Merge; any other mode changes nothing.
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 

@@ -1,6 +1,7 @@
 #include "rigerr/ProcScope.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/VbError.h"
@@ -11,25 +12,25 @@ namespace {
 
 ErrorEventSink errorEventSink;
 
-[[nodiscard]] std::string prisName(const char* name) {
-  return name == nullptr ? "" : name;
+[[nodiscard]] std::string_view prisViewName(const char* name) noexcept {
+  return name == nullptr ? std::string_view() : std::string_view(name);
 }
 
 void priDispatch(std::int16_t nCommand, std::int32_t nErrNumber, const std::string& sText,
-                 const char* module, const char* proc) {
+                 std::string_view module, std::string_view proc) {
   std::string sDescription = sText;
-  std::string sModule = prisName(module);
-  std::string sProc = prisName(proc);
+  std::string sModule(module);
+  std::string sProc(proc);
   rigerr_Dispatch(nCommand, nErrNumber, sDescription, sModule, sProc);
 }
 
 // The runtime's own failure (the clock, the title, memory) cannot go back to the
 // procedure: it is shown as an internal error and the procedure carries on.
-void priReportFailure(const char* module, const char* proc) noexcept {
+void priReportFailure(std::string_view module, std::string_view proc) noexcept {
   try {
     vb::VbError err = vb::fromCurrentException();
-    ShowInternalError(err.number(), err.description(), "ProcScope", -1, "", prisName(module),
-                      prisName(proc));
+    ShowInternalError(err.number(), err.description(), "ProcScope", -1, "", std::string(module),
+                      std::string(proc));
   } catch (...) {
   }
 }
@@ -37,9 +38,9 @@ void priReportFailure(const char* module, const char* proc) noexcept {
 }  // namespace
 
 ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
-    : module_(sModule), proc_(sProc) {
+    : module_(prisViewName(sModule)), proc_(prisViewName(sProc)) {
   try {
-    priDispatch(PUSH_PROC, 0, "", module_, proc_);
+    ProcStackPush(module_, proc_);
   } catch (...) {
     priReportFailure(module_, proc_);
   }
@@ -47,7 +48,7 @@ ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
 
 ProcScope::~ProcScope() {
   try {
-    priDispatch(POP_PROC, 0, "", module_, proc_);
+    ProcStackPop(module_, proc_);
   } catch (...) {
     priReportFailure(module_, proc_);
   }

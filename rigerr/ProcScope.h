@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -23,7 +24,7 @@ namespace rigerr {
 class ProcScope {
  public:
   ProcScope(const char* sModule, const char* sProc) noexcept;  // PUSH_PROC
-  ~ProcScope();                                                 // POP_PROC
+  ~ProcScope();                                                // POP_PROC
   ProcScope(const ProcScope&) = delete;
   ProcScope& operator=(const ProcScope&) = delete;
 
@@ -32,8 +33,8 @@ class ProcScope {
   void trap() noexcept;
 
  private:
-  const char* module_;
-  const char* proc_;
+  std::string_view module_;  // measured once, for the push and the pop
+  std::string_view proc_;
 };
 
 // The rig log's error event; the rig log installs it at start. Until then error events

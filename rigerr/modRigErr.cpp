@@ -1,6 +1,7 @@
 #include "rigerr/modRigErr.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,21 @@ int prinFindFromTop(const std::string& entry) {
   return 0;
 }
 
-void priPush(const std::string& sModule, const std::string& sProc) {
+// Entry "module(proc)" written into a slot of the stack, reusing its room.
+void priSetStackEntry(std::string& sEntry, std::string_view sModule, std::string_view sProc) {
+  sEntry.assign(sModule).append(1, '(').append(sProc).append(1, ')');
+}
+
+// The entry is StackEntry(sModule, sProc), told without building that text.
+bool pritfIsStackEntry(const std::string& sEntry, std::string_view sModule,
+                       std::string_view sProc) {
+  const std::string_view entry = sEntry;
+  return entry.size() == sModule.size() + sProc.size() + 2 && entry.starts_with(sModule) &&
+         entry[sModule.size()] == '(' && entry.substr(sModule.size() + 1, sProc.size()) == sProc &&
+         entry.back() == ')';
+}
+
+void priPush(std::string_view sModule, std::string_view sProc) {
   if (!stack.tfCreated) {
     stack.entries.assign(kRoomStep + 1, std::string());
     stack.marks.assign(kRoomStep + 1, std::string());
@@ -61,7 +76,7 @@ void priPush(const std::string& sModule, const std::string& sProc) {
     stack.entries.resize(stack.entries.size() + kRoomStep);
     stack.marks.resize(stack.marks.size() + kRoomStep);
   }
-  stack.entries[nDepth] = StackEntry(sModule, sProc);
+  priSetStackEntry(stack.entries[nDepth], sModule, sProc);
   stack.marks[nDepth].clear();
   stack.nDepth = nDepth;
 }
@@ -91,16 +106,16 @@ void priWarnOutOfSync(const std::string& sWarning) {
                              "- Zinth Warning -");
 }
 
-void priPop(const std::string& sModule, const std::string& sProc) {
-  const std::string sPopped = StackEntry(sModule, sProc);
+void priPop(std::string_view sModule, std::string_view sProc) {
   if (stack.nDepth < 1) {
     stack.nDepth = 0;
     return;
   }
-  if (stack.entries[stack.nDepth] == sPopped) {
+  if (pritfIsStackEntry(stack.entries[stack.nDepth], sModule, sProc)) {
     --stack.nDepth;
     return;
   }
+  const std::string sPopped = StackEntry(std::string(sModule), std::string(sProc));
   priWarnOutOfSync(prisOutOfSyncWarning(stack.entries[stack.nDepth], sPopped));
   const int nFound = prinFindFromTop(sPopped);
   if (nFound > 0) stack.nDepth = nFound - 1;
@@ -258,6 +273,22 @@ void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
     }
   } catch (...) {
     priReportStackFailure(sModule, sProc);
+  }
+}
+
+void ProcStackPush(std::string_view sModule, std::string_view sProc) {
+  try {
+    priPush(sModule, sProc);
+  } catch (...) {
+    priReportStackFailure(std::string(sModule), std::string(sProc));
+  }
+}
+
+void ProcStackPop(std::string_view sModule, std::string_view sProc) {
+  try {
+    priPop(sModule, sProc);
+  } catch (...) {
+    priReportStackFailure(std::string(sModule), std::string(sProc));
   }
 }
 

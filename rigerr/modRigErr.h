@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rigerr {
@@ -59,6 +60,11 @@ void rigerr_Dispatch(std::int16_t nCommand, std::int32_t nErrNumber, std::string
 // written to sProc and list rebuilt with bounds 0..depth (element 0 empty).
 void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
                std::vector<std::string>& list);
+
+// PUSH_PROC and POP_PROC of ProcStack without texts made for the call: every procedure
+// scope of the program comes this way.
+void ProcStackPush(std::string_view sModule, std::string_view sProc);
+void ProcStackPop(std::string_view sModule, std::string_view sProc);
 
 [[nodiscard]] std::string StackEntry(const std::string& sModule, const std::string& sProc);
 void FindStackEntry(const std::string& sModule, const std::string& sProc,

@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "log/modRigLog.h"
+#include "platform/Text.h"
+#include "support/modFileUtil.h"
 
 namespace {
 
@@ -67,7 +69,13 @@ void priReleaseInterrupt() {
 
 ConsoleFrontEnd::ConsoleFrontEnd()
     : ConsoleFrontEnd(std::cerr, ::isatty(STDERR_FILENO) == 1, prinTerminalColumns(),
-                      std::chrono::milliseconds(100)) {}
+                      std::chrono::milliseconds(100)) {
+  if (::isatty(STDIN_FILENO) == 1) in_ = &std::cin;
+}
+
+void ConsoleFrontEnd::setProjectInput(std::istream* in) {
+  in_ = in;
+}
 
 ConsoleFrontEnd::ConsoleFrontEnd(std::ostream& out, bool tfTerminal, int nColumns,
                                  std::chrono::milliseconds redrawInterval)
@@ -110,6 +118,7 @@ void ConsoleFrontEnd::pubProgressMeterUpdate(const std::string& sStatusCaption,
 }
 
 void ConsoleFrontEnd::pubViewLogFileInit() {
+  unansweredSteps_.clear();
   // A job begins and its log becomes current before the next yield: from here on a
   // Ctrl+C can be recorded in the run's own log.
   tfJobRunning_ = true;
@@ -123,8 +132,26 @@ void ConsoleFrontEnd::pubViewLogFileEnable() {
   tfJobRunning_ = false;
 }
 
-std::string ConsoleFrontEnd::pubSelectProjectFile(const std::string&) {
-  return {};
+// A job step that asks for its project: the user answers on the terminal, an empty
+// answer cancels. Without a terminal nobody can answer; a step that then has no project
+// of its own is dropped, and the job halts when none is left: the halt says why.
+std::string ConsoleFrontEnd::pubSelectProjectFile(const std::string& sJobStepName) {
+  if (in_ == nullptr) {
+    unansweredSteps_.push_back(prisPrintable(sJobStepName, false));
+    return {};
+  }
+  priClearLiveLine();
+  priWrite("Project for " + prisPrintable(sJobStepName, false) + " (empty to cancel): ");
+  std::string sAnswer;
+  if (!std::getline(*in_, sAnswer)) sAnswer.clear();
+  std::string_view answer = platform::trimBlanks(sAnswer);
+  // A terminal pastes a dropped file in quotes.
+  if (answer.size() >= 2 && (answer.front() == '\'' || answer.front() == '"') &&
+      answer.back() == answer.front()) {
+    answer = answer.substr(1, answer.size() - 2);
+  }
+  if (answer.empty()) return {};
+  return file_sFullPathName(std::string(answer));
 }
 
 void ConsoleFrontEnd::pubProgressMeterInit(const std::string& sStatusCaption,
@@ -155,6 +182,11 @@ platform::MsgAnswer ConsoleFrontEnd::pubMessageBox(std::string_view text,
                                                    platform::MsgButtons buttons,
                                                    std::string_view title) {
   priClearLiveLine();
+  for (const std::string& sStep : unansweredSteps_) {
+    priWrite(sStep + ": asks for its project; no terminal to ask on (give one with /PROJECT " +
+             "projectfile)\n");
+  }
+  unansweredSteps_.clear();
   std::string line = prisPrintable(title, false);
   if (!line.empty()) line += ": ";
   priWrite(line + prisPrintable(text, true) + "\n");

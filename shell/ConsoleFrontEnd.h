@@ -1,13 +1,15 @@
 #pragma once
 // The window's public operations for a terminal, used by batch runs without a display:
 // progress on standard error, message boxes printed and answered OK, project prompts
-// answered Cancel, and Ctrl+C as the Cancel button.
+// answered on the terminal (or Cancel without one), and Ctrl+C as the Cancel button.
 
 #include <chrono>
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/modUILink.h"
 #include "platform/Ui.h"
@@ -23,6 +25,10 @@ class ConsoleFrontEnd : public FrontEnd {
   ~ConsoleFrontEnd() override;
   ConsoleFrontEnd(const ConsoleFrontEnd&) = delete;
   ConsoleFrontEnd& operator=(const ConsoleFrontEnd&) = delete;
+
+  // Where a job step that asks for its project reads the answer: standard input when it
+  // is a terminal (the default), nullptr: nobody to ask.
+  void setProjectInput(std::istream* in);
 
   // Becomes the UI link's front end, the message box and the beep, and takes Ctrl+C;
   // the destructor puts back what was there before.
@@ -52,6 +58,7 @@ class ConsoleFrontEnd : public FrontEnd {
   [[nodiscard]] std::string prisLiveLine() const;
 
   std::ostream& out_;
+  std::istream* in_ = nullptr;
   bool tfTerminal_;
   int nColumns_;
   std::chrono::milliseconds redrawInterval_;
@@ -63,6 +70,8 @@ class ConsoleFrontEnd : public FrontEnd {
   // A job is running: from the start of its log to its end (or the meter hidden).
   bool tfJobRunning_ = false;
   bool tfCancelLogged_ = false;
+  // Job steps that asked for their project with nobody to answer, named before a halt.
+  std::vector<std::string> unansweredSteps_;
 
   bool tfInstalled_ = false;
   FrontEnd* previousFrontEnd_ = nullptr;

@@ -18,6 +18,13 @@ struct CommandLineParms {
   std::int16_t nRigMode = 0;
   std::string sIniFileSpec;
   PreviewMode preview = PreviewMode::None;
+  // Given with "/PROJECT": the project for job steps that ask for one.
+  std::string sJobProjectSpec;
+  // "-h", "--help" or "/?" itself was read (a "/?" consumed behind a switch does not count).
+  bool tfHelpAsked = false;
+  bool tfVersionAsked = false;
+  // What is wrong with a malformed command line, in one line; empty when nothing is.
+  std::string sFault;
 };
 
 // Process exit statuses: how a start or a batch run ended.
@@ -28,15 +35,21 @@ inline constexpr int kExitCancelled = 3;
 inline constexpr int kExitWouldChange = 4;  // "/CHECK": the run would change files
 inline constexpr int kExitUsage = 64;       // malformed command line
 
-// Reads the process command line (platform::commandLine()).
+// Reads the process command line (platform::commandLineArgs()).
+[[nodiscard]] CommandLineParms main_ParseCommandLine();
+// The same, field by field.
 void priGetCommandLineParms(bool& tfShowHelp, std::string& sJobFileSpec,
                             std::string& sProjectFileSpec, std::string& sTemplateFileSpec,
                             std::int16_t& nRigMode, std::string& sIniFileSpec);
-// The syntax help's title and its 18 lines joined by LF.
+// The syntax help's title and its 18 lines joined by LF; a token holding a blank is shown
+// in double quotes among the current arguments.
 [[nodiscard]] std::string main_sParmsHelpTitle();
 [[nodiscard]] std::string main_sParmsHelpText();
 // Shows the syntax help: a message box with a display, standard output without one.
-void priShowParmsHelp();
+// A fault is named first: at the top of the box, or on standard error.
+void priShowParmsHelp(const std::string& sFault = {});
+// "zinthwiz (Zinth) <version>", for --version.
+[[nodiscard]] std::string main_sVersionLine();
 
 // The program's entry. Returns the process exit status when the program goes on living on
 // the wizard window's events; every other road ends the process through main_End.

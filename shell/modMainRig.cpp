@@ -51,7 +51,7 @@ void priResumeLogged(F&& statement) noexcept {
   JobStep jobStep;
   jobStep.sJobStepName = file_sFileName(sProjectFileSpec);
   jobStep.sProjectFileSpec = sProjectFileSpec;
-  jobStep.sStepLogFileSpec = file_sResolvePath(sProjectFileSpec, "", "ZINTH_STEPLOG.TXT");
+  jobStep.sStepLogFileSpec = file_sResolvePath(sProjectFileSpec, "", "zinth_steplog.txt");
   jobStep.tfDeleteLog = false;
   jobStep.RigSteps.push_back(RigStep{nRigMode, sTemplateFileSpec});
   return jobStep;

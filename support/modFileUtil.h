@@ -13,7 +13,7 @@ void file_SplitPath(const std::string& spec, std::string& directory, std::string
 [[nodiscard]] bool file_tfFileExists(const std::string& spec);
 // A directory search that includes directories finds an entry (wildcards allowed).
 [[nodiscard]] bool file_tfFileFound(const std::string& spec);
-// The absolute spec, letter case resolved against the disk (missing parts lower-cased).
+// The absolute spec, letter case resolved against the disk (missing parts as written).
 [[nodiscard]] std::string file_sFullPathName(const std::string& spec);
 // spec (or defaultSpec when spec is empty) made full against baseSpec's directory.
 [[nodiscard]] std::string file_sResolvePath(const std::string& baseSpec, const std::string& spec,

@@ -10,15 +10,6 @@ namespace {
 
 constexpr int kErrInvalidPattern = 93;  // "Invalid pattern string"
 
-bool priEqualAt(const std::string& text, std::size_t pos, const std::string& find,
-                bool tfCaseSensitive) {
-  if (tfCaseSensitive) return text.compare(pos, find.size(), find) == 0;
-  for (std::size_t i = 0; i < find.size(); ++i) {
-    if (platform::toUpper(text[pos + i]) != platform::toUpper(find[i])) return false;
-  }
-  return true;
-}
-
 bool priIsBlanksOnly(const std::string& text) {
   return platform::trimBlanks(text).empty();
 }
@@ -144,18 +135,18 @@ std::string text_sReplaceEx(const std::string& text, const std::string& find,
   text_CheckLength(find);
   text_CheckLength(replacement);
   if (text.empty() || find.empty() || text.size() < find.size()) return text;
+  const auto findFrom = [&](std::size_t from) {
+    return tfCaseSensitive ? text.find(find, from) : platform::findNoCase(text, find, from);
+  };
+  std::size_t pos = findFrom(0);
+  if (pos == std::string::npos) return text;
   std::string result;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (pos + find.size() <= text.size() && priEqualAt(text, pos, find, tfCaseSensitive)) {
-      result += replacement;
-      pos += find.size();
-    } else {
-      result += text[pos];
-      ++pos;
-    }
+  std::size_t done = 0;  // text before this is in result
+  for (; pos != std::string::npos; pos = findFrom(done)) {
+    result.append(text, done, pos - done).append(replacement);
+    done = pos + find.size();
   }
-  return result;
+  return result.append(text, done, std::string::npos);
 }
 
 void text_Split(const std::string& text, const std::string& delimiter, LineList& list) {
@@ -201,28 +192,64 @@ void list_InsertLines(LineList& list, int& nStart, int nCount) {
 }
 
 bool text_tfLike(const std::string& text, const std::string& pattern) {
-  const std::vector<LikeToken> tokens = priParsePattern(pattern);
-  // Greedy walk that, on a mismatch, lets the last star swallow one more character.
-  // Every other token takes exactly one character, so this never needs to go back
-  // further than the last star: time stays proportional to text times pattern.
-  std::size_t t = 0;
-  std::size_t p = 0;
-  std::size_t starToken = std::string::npos;
-  std::size_t starText = 0;
-  while (t < text.size()) {
-    if (p < tokens.size() && tokens[p].kind == LikeToken::Star) {
-      starToken = p++;
-      starText = t;
-    } else if (p < tokens.size() && priTokenMatches(tokens[p], text[t])) {
-      ++p;
-      ++t;
-    } else if (starToken != std::string::npos) {
-      p = starToken + 1;
-      t = ++starText;
-    } else {
-      return false;
-    }
+  return LikePattern(pattern).tfMatches(text);
+}
+
+// State s means "the first s tokens that are not stars have matched". A byte moves state s
+// to s + 1 when token s takes it; a star between tokens keeps its state on any byte.
+LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
+  std::vector<LikeToken> tokens;
+  try {
+    tokens = priParsePattern(pattern);
+  } catch (const vb::VbError&) {
+    tfValid_ = false;
+    return;
   }
-  while (p < tokens.size() && tokens[p].kind == LikeToken::Star) ++p;
-  return p == tokens.size();
+  std::size_t nTokens = 0;
+  for (const LikeToken& token : tokens) nTokens += token.kind == LikeToken::Star ? 0 : 1;
+  nFinal_ = nTokens;
+  nWords_ = nTokens / 64 + 1;
+  accept_.assign(256 * nWords_, 0);
+  loop_.assign(nWords_, 0);
+  std::size_t nState = 0;
+  for (const LikeToken& token : tokens) {
+    const std::uint64_t bit = std::uint64_t{1} << ((nState + 1) % 64);
+    if (token.kind == LikeToken::Star) {
+      loop_[nState / 64] |= std::uint64_t{1} << (nState % 64);
+      continue;
+    }
+    for (int c = 0; c < 256; ++c) {
+      if (priTokenMatches(token, static_cast<char>(c)))
+        accept_[c * nWords_ + (nState + 1) / 64] |= bit;
+    }
+    ++nState;
+  }
+}
+
+bool LikePattern::tfMatches(std::string_view text) const {
+  if (!tfValid_) vb::raise(kErrInvalidPattern);
+  if (nWords_ == 1) {
+    // The common case, one word of states, without the general loop's carries.
+    std::uint64_t states = 1;
+    for (const char c : text) {
+      states = ((states << 1) & accept_[static_cast<unsigned char>(c)]) | (states & loop_[0]);
+      if (states == 0) return false;
+    }
+    return (states >> nFinal_) & 1;
+  }
+  std::vector<std::uint64_t> states(nWords_, 0);
+  states[0] = 1;
+  for (const char c : text) {
+    const std::uint64_t* accept = &accept_[static_cast<unsigned char>(c) * nWords_];
+    std::uint64_t carry = 0;
+    bool tfAny = false;
+    for (std::size_t w = 0; w < nWords_; ++w) {
+      const std::uint64_t next = states[w] >> 63;
+      states[w] = (((states[w] << 1) | carry) & accept[w]) | (states[w] & loop_[w]);
+      carry = next;
+      tfAny = tfAny || states[w] != 0;
+    }
+    if (!tfAny) return false;
+  }
+  return (states[nFinal_ / 64] >> (nFinal_ % 64)) & 1;
 }

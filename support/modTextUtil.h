@@ -2,7 +2,10 @@
 // Text and line-list operations. No error handler of their own: an error raised here
 // (6 "Overflow" for texts or lists beyond the 16-bit limits) reaches the caller's.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/LineList.h"
 
@@ -18,3 +21,22 @@ void list_InsertLines(LineList& list, int& nStart, int nCount);
 // digit, "[abc]", "[a-z]" and "[!...]" character lists. A malformed list raises 93
 // "Invalid pattern string".
 [[nodiscard]] bool text_tfLike(const std::string& text, const std::string& pattern);
+
+// A "Like" pattern prepared once for many texts. Matching follows every partial match at
+// once, one step per character, so its time is linear in the text's length whatever
+// the pattern.
+class LikePattern {
+ public:
+  // A malformed pattern is kept and raises 93 at each match, as text_tfLike does.
+  explicit LikePattern(const std::string& pattern);
+  [[nodiscard]] bool tfMatches(std::string_view text) const;
+  [[nodiscard]] const std::string& sPattern() const noexcept { return sPattern_; }
+
+ private:
+  std::string sPattern_;
+  bool tfValid_ = true;
+  std::size_t nWords_ = 1;             // 64-bit words per set of states
+  std::size_t nFinal_ = 0;             // the state reached when every token matched
+  std::vector<std::uint64_t> accept_;  // per byte: the states that byte may enter
+  std::vector<std::uint64_t> loop_;    // states a star lets stay on any byte
+};

@@ -9,6 +9,8 @@
 #include "support/Version.h"
 #include "wizard/DesignUnits.h"
 #include "wizard/Pictures.h"
+#include "wizard/WinAnsi.h"
+#include "wizard/WizardShell.h"
 #include "wizard/modHelpUtil.h"
 #include "wizard/modWizardLayout.h"
 
@@ -96,6 +98,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   priBuildName();
   priBuildLabels();
   priBuildFooter();
+  priBuildSettingsNote();
   const QRect screen = designunits_ScreenRect();
   move(screen.center() - rect().center());
 }
@@ -151,6 +154,18 @@ void frmAbout::priBuildFooter() {
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   const int nBottom = std::max(nTop + 240 + 255, nTop + kCloseHeight) + kLineGap;
   setFixedSize(designunits_nPixelsX(kClientWidth), designunits_nPixelsY(nBottom));
+}
+
+// Which settings file is in use: beside the program, the user's own copy of a
+// system-wide install, or one named with /INI.
+void frmAbout::priBuildSettingsNote() {
+  auto* note =
+      priLabel(this, "lblSettings", "Settings: " + winansi_ToQString(wizard_sIniFileSpec()),
+               designunits_Rect(120, 3120, 4455, 735));
+  note->setFont(priFont(8.25, false));
+  note->setWordWrap(true);
+  note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void about_Show(QWidget* parent) {

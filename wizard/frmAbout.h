@@ -13,4 +13,5 @@ class frmAbout : public QDialog {
   void priBuildName();
   void priBuildLabels();
   void priBuildFooter();
+  void priBuildSettingsNote();
 };

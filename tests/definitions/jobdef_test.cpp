@@ -51,12 +51,12 @@ TEST_F(JobDefTest, ResolvesEachPathAgainstItsOwnDirectory) {
   JobStep expected;
   expected.sJobStepName = "Build";
   expected.sProjectFileSpec = path("vb/App.vbp");
-  expected.sStepLogFileSpec = path("vb/logs/step1.txt");
+  expected.sStepLogFileSpec = path("vb/Logs/Step1.TXT");
   expected.sBackupDirNameApply = "bak";
   expected.sBackupDirNameRemove = "ZINTHBKR";
   expected.RigSteps = {{kRigModeRemove, path("jobs/old.rig")},
                        {kRigModeApply, path("jobs/Err.RIG")},
-                       {kRigModeMerge, path("jobs/new.rig")}};
+                       {kRigModeMerge, path("jobs/NEW.rig")}};
   ASSERT_EQ(steps.size(), 1U);
   EXPECT_EQ(steps[0], expected);
 }
@@ -98,7 +98,7 @@ TEST_F(JobDefTest, StepLogAndBackupNames) {
   } cases[] = {
       {"", "zinth_steplog.txt", false, "ZINTHBKA", "ZINTHBKR"},
       {"Log = /DELETE", "zinth_steplog.txt", true, "ZINTHBKA", "ZINTHBKR"},
-      {"Log = Run.txt  /delete", "run.txt", true, "ZINTHBKA", "ZINTHBKR"},
+      {"Log = Run.txt  /delete", "Run.txt", true, "ZINTHBKA", "ZINTHBKR"},
       {"Log = logs\\step1.txt", "logs/step1.txt", false, "ZINTHBKA", "ZINTHBKR"},
       {"Log = a.txt /DELETE\r\nLog = b.txt", "b.txt", false, "ZINTHBKA", "ZINTHBKR"},
       {"BackupDirNameApply = \\bak\\\r\nBackupDirNameRemove = \\", "zinth_steplog.txt", false,

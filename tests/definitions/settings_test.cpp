@@ -79,7 +79,7 @@ TEST_F(SettingsTest, GalleryLinesLabelsCommentsAndDefault) {
                                               {a, "Job A"},
                                               {b, b},
                                               {b, b},
-                                              {path("conf/default="), path("conf/default=")},
+                                              {path("conf/Default="), path("conf/Default=")},
                                               {"/abs/c.rij", "/abs/c.rij"}};
   EXPECT_EQ(gallery.entries, expected);
   EXPECT_EQ(gallery.nDefault, 5);

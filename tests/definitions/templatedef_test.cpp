@@ -9,6 +9,7 @@
 
 #include "common/TempDir.h"
 #include "log/modRigLog.h"
+#include "platform/FileSystem.h"
 #include "rigerr/modRigErr.h"
 #include "support/Version.h"
 
@@ -297,11 +298,11 @@ TEST_F(TemplateDefTest, AuxModuleLinesAreRebuiltWithResolvedSpecs) {
   templatedef_GetAuxModules(aux);
   EXPECT_EQ(aux.toVector(), (Lines{
                                 "Module=modRigErr; " + dir + "/RigErr.bas",
-                                "Form=" + dir + "/errwin.frm",
+                                "Form=" + dir + "/ErrWin.FRM",
                                 dir + "/Sub/Helper.BAS",
                                 // the empty line names nothing
                                 "Module=modRigErr; ",
-                                "Class=clsX; " + dir + "/other/y.cls",
+                                "Class=clsX; " + dir + "/Other/Y.cls",
                                 dir + "/odd.bas",
                                 "c:/rt/rigerr.bas",
                             }));
@@ -383,15 +384,20 @@ TEST_F(TemplateDefTest, BlockLinesAreTrimmedOfBlanksCommentsDroppedTrailingEmpti
   EXPECT_EQ(end.toVector(), expected);
 }
 
+// A template that is missing, of the old format, or cannot be read whole (a folder, a read
+// failure after its first 64 KiB) replaces nothing, not even with empty sections.
 TEST_F(TemplateDefTest, RefusedLoadKeepsThePreviousTemplate) {
+  enum Kind { kMissing, kOldFormat, kFolder, kReadFailure };
   const struct {
     const char* name;
-    bool tfWriteOldFormat;
+    Kind kind;
     std::string error;
   } cases[] = {
-      {"Missing.rig", false, "Error: File not found (53)"},
-      {"Old.rig", true,
+      {"Missing.rig", kMissing, "Error: File not found (53)"},
+      {"Old.rig", kOldFormat,
        std::string("Error: Template format is not compatible with Zinth ") + kZinthVersion + "..."},
+      {"Folder.rig", kFolder, "Error: Path/File access error (75)"},
+      {"Large.rig", kReadFailure, "Error: Device I/O error (57)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,8 +405,15 @@ TEST_F(TemplateDefTest, RefusedLoadKeepsThePreviousTemplate) {
     const Snapshot before = takeSnapshot();
     startLog();
     const std::string spec = dir_.path() + "/" + c.name;
-    if (c.tfWriteOldFormat) write(c.name, crlf({"[Trap_Block]", "x"}));
+    if (c.kind == kOldFormat) write(c.name, crlf({"[Trap_Block]", "x"}));
+    if (c.kind == kFolder) dir_.makeDir(c.name);
+    if (c.kind == kReadFailure) {
+      write(c.name, crlf({"[Macros]", "Handler = Other"}) + std::string(70000, ';') + "\r\n" +
+                        kFullTemplate);
+      platform::testing::failNthRead(2);
+    }
     templatedef_LoadRigTemplate(spec);
+    platform::testing::failNthRead(0);
     EXPECT_TRUE(log_tfErrorRaised());
     EXPECT_EQ(log_sErrorMessage(), c.error);
     EXPECT_EQ(logLines(), (Lines{beginLine(spec), kErrorPad + c.error}));

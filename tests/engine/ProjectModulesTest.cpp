@@ -67,7 +67,7 @@ TEST_F(ProjectModules, KeyedProjectListsItsModulesAndNotesEverySkipInTableOrder)
   EXPECT_EQ(listing.modules, (Lines{app + "/frmMain.frm", app + "/MAIN.BAS"}));
   EXPECT_EQ(listing.bytes, static_cast<std::int64_t>(kForm.size() + kStandard.size()));
   EXPECT_EQ(logLines(), (Lines{infoLine("Begin Module List: " + project),
-                               noteLine("Skipped non-existent module: " + app + "/old.bas"),
+                               noteLine("Skipped non-existent module: " + app + "/OLD.BAS"),
                                noteLine("Skipped aux module: " + dir.file("Common/RigErr.bas")),
                                noteLine("Skipped read-only module: " + app + "/ReadOnly.cls"),
                                noteLine("Skipped non-text module: " + app +
@@ -106,7 +106,7 @@ TEST_F(ProjectModules, OldFormProjectTestsForTextAndPassesSettingsOver) {
   EXPECT_EQ(
       noteLines(),
       (Lines{noteLine("Skipped filtered module: " + app + "/MAIN.FRM"),
-             noteLine("Skipped non-existent module: " + app + "/old.bas"),
+             noteLine("Skipped non-existent module: " + app + "/OLD.BAS"),
              noteLine("Skipped aux module: " + app + "/THREED.VBX"),
              noteLine("Skipped aux module: " + app + "/grid.ocx"),
              noteLine("Skipped aux module: " + app + "/RIGERR.BAS"),
@@ -195,7 +195,7 @@ TEST_F(ProjectModules, RelativeSpecsAreTakenFromTheProjectDirectoryInAnyLetterCa
             (Lines{dir.file("app/shared/Util.bas"), dir.file("app/src/Forms/Main.frm"),
                    dir.file("app/src/Sub/deep/Mod.bas"), dir.file("app/shared/Util.bas")}));
   EXPECT_EQ(noteLines(),
-            Lines{noteLine("Skipped non-existent module: " + dir.file("app/missing/gone.bas"))});
+            Lines{noteLine("Skipped non-existent module: " + dir.file("app/Missing/Gone.BAS"))});
   EXPECT_EQ(platform::currentDirectory(), dir.path());
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,10 +49,11 @@ class SampleRun : public ::testing::Test {
   // Runs zinthwiz without a display and with the test's settings file, after deleting
   // the step log, so that the step log holds this run only. The exit status comes back.
   int run(const std::string& args, const std::string& program = ZINTHWIZ_PATH,
-          const std::string& settings = " /INI zinth.ini") {
+          const std::string& settings = " /INI zinth.ini", const std::string& env = "") {
     fs::remove(dir_.file("tally/zinth_steplog.txt"));
-    const std::string command = "cd '" + dir_.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                program + "' " + args + settings + " >console.txt 2>&1 </dev/null";
+    const std::string command = "cd '" + dir_.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                env + " '" + program + "' " + args + settings +
+                                " >console.txt 2>&1 </dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -215,9 +217,11 @@ std::string cmakeOfBuild(const fs::path& buildDir) {
   return {};
 }
 
-// cmake --install puts the program, ZINTH.INI, the templates and the jobs into one
-// directory; the program, started through its link in bin/, reads the settings file and
-// writes its job log there, and the templates work from there.
+// cmake --install puts the shipped files, and only those, into one program directory; the
+// program, started through its link in bin/ from another directory, reads its settings
+// and writes its job log there, and the templates work from there. Made read-only, as a
+// system-wide install is for its users, it gives each user settings and logs of their
+// own, and a gallery job takes its project from /PROJECT.
 TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
   const fs::path buildDir = fs::path(ZINTHWIZ_PATH).parent_path();
   const std::string cmake = cmakeOfBuild(buildDir);
@@ -228,27 +232,93 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
   ASSERT_EQ(std::system(command.c_str()), 0) << dir_.read("install.txt");
 
   const fs::path programDir = fs::path(prefix) / "lib" / "zinth";
-  for (const char* file :
-       {"zinthwiz", "ZINTH.INI", "templates/errtrap.rig", "templates/errtrap/ZinthErr.bas",
-        "templates/trace.rig", "templates/trace/ZinthTrace.bas", "jobs/errtrap-apply.rij",
-        "samples/tally/Tally.vbp", "docs/user-guide.md"}) {
-    EXPECT_TRUE(fs::exists(programDir / file)) << file;
+  std::vector<std::string> installed;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+    if (!entry.is_directory())
+      installed.push_back(entry.path().lexically_relative(prefix).string());
   }
+  std::sort(installed.begin(), installed.end());
+  std::vector<std::string> expected = {"bin/zinthwiz",
+                                       "lib/zinth/ZINTH.HLP",
+                                       "lib/zinth/ZINTH.INI",
+                                       "lib/zinth/docs/README.md",
+                                       "lib/zinth/docs/command-line-and-logs.md",
+                                       "lib/zinth/docs/jobs-and-settings.md",
+                                       "lib/zinth/docs/template-reference.md",
+                                       "lib/zinth/docs/user-guide.md",
+                                       "lib/zinth/zinthwiz",
+                                       "share/man/man1/zinthwiz.1"};
+  for (const char* job : {"errtrap-apply", "errtrap-merge", "errtrap-remove", "errtrap-upgrade",
+                          "trace-apply", "trace-remove"}) {
+    expected.push_back(std::string("lib/zinth/jobs/") + job + ".rij");
+  }
+  for (const char* file : {"Tally.mak", "Tally.vbp", "clsLedger.cls", "ctlGauge.ctl",
+                           "frmTally.frm", "modTally.bas"}) {
+    expected.push_back(std::string("lib/zinth/samples/tally/") + file);
+  }
+  for (const char* file :
+       {"errtrap.rig", "errtrap/ZinthErr.bas", "trace.rig", "trace/ZinthTrace.bas"}) {
+    expected.push_back(std::string("lib/zinth/templates/") + file);
+  }
+  if (fs::exists(fs::path(prefix) / "bin" / "zinthcard")) {
+    for (const char* file :
+         {"bin/zinthcard", "lib/zinth/zinthcard", "share/man/man1/zinthcard.1"}) {
+      expected.push_back(file);
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(installed, expected);
   EXPECT_EQ(readBytes(programDir / "ZINTH.INI"), readBytes(kSource / "ZINTH.INI"));
   ASSERT_TRUE(fs::is_symlink(fs::path(prefix) / "bin" / "zinthwiz"));
 
+  // As a package builds it: everything below the staging directory, nothing beside.
+  const std::string staged = "DESTDIR='" + dir_.file("stage") + "' '" + cmake + "' --install '" +
+                             buildDir.string() + "' --prefix /usr >" + dir_.file("stage.txt") +
+                             " 2>&1";
+  ASSERT_EQ(std::system(staged.c_str()), 0) << dir_.read("stage.txt");
+  std::vector<std::string> stagedFiles;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.file("stage"))) {
+    if (!entry.is_directory()) {
+      stagedFiles.push_back(entry.path().lexically_relative(dir_.file("stage/usr")).string());
+    }
+  }
+  std::sort(stagedFiles.begin(), stagedFiles.end());
+  EXPECT_EQ(stagedFiles, installed);
+
+  // A project in a folder with blanks.
+  fs::rename(dir_.file("tally"), dir_.file("My Projects"));
+  fs::create_directory(dir_.file("tally"));
+  fs::rename(dir_.file("My Projects"), dir_.file("tally/My Projects"));
+  const std::string spaced = dir_.file("tally/My Projects/Tally.vbp");
   const std::string installedTemplate = (programDir / "templates" / "errtrap.rig").string();
-  ASSERT_EQ(run(project() + " /APPLY " + installedTemplate, prefix + "/bin/zinthwiz", ""), 0)
+  ASSERT_EQ(run("'" + spaced + "' /APPLY " + installedTemplate, prefix + "/bin/zinthwiz", ""), 0)
       << console();
   EXPECT_TRUE(fs::exists(programDir / "ZINTH_JOBLOG.TXT"))
       << "the job log is not beside the program";
   // The project lists its own copy of the runtime module; the program's folder keeps its own.
-  EXPECT_NE(dir_.read("tally/Tally.vbp").find("Module=modZinthErr; ZinthErr.bas\r\n"),
+  EXPECT_NE(dir_.read("tally/My Projects/Tally.vbp").find("Module=modZinthErr; ZinthErr.bas\r\n"),
             std::string::npos);
-  EXPECT_EQ(dir_.read("tally/ZinthErr.bas"),
+  EXPECT_EQ(dir_.read("tally/My Projects/ZinthErr.bas"),
             readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"));
   EXPECT_EQ(readBytes(programDir / "templates" / "errtrap" / "ZinthErr.bas"),
             readBytes(kSource / "templates" / "errtrap" / "ZinthErr.bas"));
+
+  // Read-only, as for the users of a system-wide install.
+  fs::remove(programDir / "ZINTH_JOBLOG.TXT");
+  const std::string home = dir_.file("home");
+  const std::string env = "HOME='" + home + "' XDG_CONFIG_HOME= XDG_STATE_HOME=";
+  fs::permissions(programDir, fs::perms::owner_write, fs::perm_options::remove);
+  const int status = run(
+      "'" + (programDir / "jobs" / "errtrap-remove.rij").string() + "' /PROJECT '" + spaced + "'",
+      prefix + "/bin/zinthwiz", "", env);
+  fs::permissions(programDir, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(status, 0) << console();
+  EXPECT_EQ(dir_.read("tally/My Projects/frmTally.frm").find("Zinth Begin"), std::string::npos);
+  EXPECT_FALSE(fs::exists(programDir / "ZINTH_JOBLOG.TXT"));
+  EXPECT_TRUE(fs::exists(home + "/.local/state/zinth/ZINTH_JOBLOG.TXT"));
+  EXPECT_NE(dir_.read("home/.config/zinth/ZINTH.INI")
+                .find("Default = " + (programDir / "jobs" / "errtrap-apply.rij").string()),
+            std::string::npos);
 }
 
 }  // namespace

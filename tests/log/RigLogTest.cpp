@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,28 @@ TEST_F(RigLogTest, EveryLineIsOnDiskWhenTheCallReturns) {
   log_LogEvent_Note("two");
   EXPECT_EQ(contents(spec("job.log")), "        one\r\n*         two\r\n");
   expectFlags(false, false, false);
+}
+
+// One open per log, not per line: a file moved away during the run goes on receiving
+// lines until the log is retargeted.
+TEST_F(RigLogTest, TheCurrentLogStaysOpenAndAFailedWriteStillHalts) {
+  log_InitJob(spec("job.log"));
+  log_LogEvent_Info("one");
+  ASSERT_EQ(::rename(spec("job.log").c_str(), spec("moved.log").c_str()), 0);
+  log_LogEvent_Info("two");
+  EXPECT_EQ(contents(spec("moved.log")), "        one\r\n        two\r\n");
+  EXPECT_EQ(contents(spec("job.log")), "<missing>");
+  log_SetLogFileSpec(spec("job.log"));
+  log_LogEvent_Info("three");
+  EXPECT_EQ(contents(spec("job.log")), "        three\r\n");
+  expectFlags(false, false, false);
+
+  platform::testing::failNthWrite(1);
+  log_LogEvent_Info("four");
+  platform::testing::failNthWrite(0);
+  expectFlags(true, true, true);
+  EXPECT_EQ(log_sHaltMessage(), "Log error: " + spec("job.log"));
+  EXPECT_EQ(contents(spec("job.log")), "        three\r\n");
 }
 
 TEST_F(RigLogTest, ErrorSetsOnlyTheErrorFlagAndResetClearsIt) {
@@ -191,8 +214,8 @@ TEST_F(RigLogTest, ReportCurrRigStepWritesItsCommandLineForm) {
   log_InitJobStep(spec("step.log"), true);
   log_ReportCurrRigStep("C:\\Src\\Proj.VBP", "C:\\T\\Err.RIG", kRigModeRemove);
   EXPECT_EQ(contents(spec("step.log")),
-            "            Begin Rig Step: proj.vbp: /remove err.rig\r\n");
-  EXPECT_EQ(fake_.calls, std::vector<std::string>{"MeterUpdate|proj.vbp: /remove err.rig||0"});
+            "            Begin Rig Step: Proj.VBP: /remove Err.RIG\r\n");
+  EXPECT_EQ(fake_.calls, std::vector<std::string>{"MeterUpdate|Proj.VBP: /remove Err.RIG||0"});
 }
 
 TEST_F(RigLogTest, ModeWordFollowsTheRigModeAndAnUnknownModeKeepsIt) {
@@ -201,11 +224,11 @@ TEST_F(RigLogTest, ModeWordFollowsTheRigModeAndAnUnknownModeKeepsIt) {
     std::string caption;
   };
   const std::vector<Case> cases = {
-      {kRigModeApply, "p.vbp: /apply t.rig"},
-      {kRigModeMerge, "p.vbp: /merge t.rig"},
-      {7, "p.vbp: /merge t.rig"},
-      {kRigModeRemove, "p.vbp: /remove t.rig"},
-      {kRigModeNone, "p.vbp: /remove t.rig"},
+      {kRigModeApply, "P.vbp: /apply t.RIG"},
+      {kRigModeMerge, "P.vbp: /merge t.RIG"},
+      {7, "P.vbp: /merge t.RIG"},
+      {kRigModeRemove, "P.vbp: /remove t.RIG"},
+      {kRigModeNone, "P.vbp: /remove t.RIG"},
   };
   log_InitJobStep(spec("step.log"), true);
   for (const Case& c : cases) {

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "common/TempDir.h"
 #include "platform/AtomicFile.h"
+#include "platform/Path.h"
 #include "platform/VbError.h"
 
 namespace {
@@ -154,6 +156,8 @@ TEST_F(PlatformFileSystem, OnlyRegularFilesAreReadDeletedOrWrittenThrough) {
   EXPECT_NE(errorNumberOf([&] { platform::appendFile(fifo, "x"); }), 0);  // no reader: no wait
   EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, link); }),
             vb::kErrPathFileAccess);
+  EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(fifo, dir.file("copy")); }),
+            vb::kErrPathFileAccess);
   EXPECT_EQ(errorNumberOf([&] { platform::copyFileAtomically(target, dir.file("linked/t")); }),
             vb::kErrPathFileAccess);
   EXPECT_EQ(dir.read("target.txt"), "keep");
@@ -189,6 +193,8 @@ TEST_F(PlatformFileSystem, FindFilesMatchesWildcardsWithoutRegardToCase) {
   dir.write("src/util.BAS", "");
   dir.write("src/readme.txt", "");
   dir.write("src/Sub/x.bas", "");
+  dir.write("src/Twin.txt", "");
+  dir.write("src/TWIN.TXT", "");
   const std::string src = dir.path() + "\\SRC\\";
   struct Case {
     std::string spec;
@@ -199,8 +205,10 @@ TEST_F(PlatformFileSystem, FindFilesMatchesWildcardsWithoutRegardToCase) {
       {src + "*.bas", false, {"Main.bas", "util.BAS"}},
       {src + "?AIN.*", false, {"Main.bas"}},
       {src + "MAIN.BAS", false, {"Main.bas"}},
-      {src + "*.*", false, {"Main.bas", "readme.txt", "util.BAS"}},
-      {src + "*.*", true, {"Main.bas", "Sub", "readme.txt", "util.BAS"}},
+      {src + "*.*", false, {"Main.bas", "TWIN.TXT", "Twin.txt", "readme.txt", "util.BAS"}},
+      {src + "*.*", true, {"Main.bas", "Sub", "TWIN.TXT", "Twin.txt", "readme.txt", "util.BAS"}},
+      {src + "twin.txt", false, {"TWIN.TXT", "Twin.txt"}},
+      {src + "Twin.txt", false, {"TWIN.TXT", "Twin.txt"}},
       {src + "sub", true, {"Sub"}},
       {src + "sub", false, {}},
       {src + "*u*", false, {"util.BAS"}},
@@ -210,11 +218,16 @@ TEST_F(PlatformFileSystem, FindFilesMatchesWildcardsWithoutRegardToCase) {
       {"C:\\src\\*.*", true, {}},
       {"", true, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    auto found = platform::findFiles(c.spec, c.withDirectories);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, c.expected);
+  // The same answers from directory listings kept for a run.
+  for (const bool tfCached : {false, true}) {
+    std::optional<platform::DirectoryCache> cache;
+    if (tfCached) cache.emplace();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.spec + (tfCached ? " (cached)" : ""));
+      auto found = platform::findFiles(c.spec, c.withDirectories);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, c.expected);
+    }
   }
 }
 

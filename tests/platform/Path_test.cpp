@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempDir.h"
+#include "platform/FileSystem.h"
 #include "platform/VbError.h"
 
 namespace {
@@ -36,24 +37,48 @@ TEST_F(PlatformPath, ResolvesLetterCaseAndDots) {
       {"..\\Common/main.bas", root + "/common/Main.bas"},
       {".\\x\\..\\..\\COMMON\\.\\", root + "/common"},
       {"..\\mixed\\DEEP\\file.txt", root + "/Mixed/Deep/File.Txt"},
-      // Missing components, and everything below them, are lower-cased.
-      {"..\\Common\\New.LOG", root + "/common/new.log"},
-      {"NEW\\Sub\\File.TXT", root + "/proj/new/sub/file.txt"},
-      {"..\\MIXED\\Gone\\DEEP", root + "/Mixed/gone/deep"},
-      // Two entries differing only in case: the exact one is kept, else lower-case.
+      // Missing components, and everything below them, are spelled as written.
+      {"..\\Common\\New.LOG", root + "/common/New.LOG"},
+      {"NEW\\Sub\\File.TXT", root + "/proj/NEW/Sub/File.TXT"},
+      {"..\\MIXED\\Gone\\DEEP", root + "/Mixed/Gone/DEEP"},
+      // Two entries differing only in case: the exact one is kept, else as written.
       {"..\\DUP.BAS", root + "/DUP.BAS"},
       {"..\\Dup.bas", root + "/Dup.bas"},
-      {"..\\dup.BAS", root + "/dup.bas"},
+      {"..\\dup.BAS", root + "/dup.BAS"},
       {root + "\\COMMON\\main.BAS", root + "/common/Main.bas"},
       {".", root + "/proj"},
       {"/", "/"},
       {"\\", "/"},
       {"/..\\..", "/"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.spec);
-    EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+  // Listings kept by a cache, read at the first pass and used at the second, give the
+  // same answers.
+  for (const bool tfCached : {false, true}) {
+    std::optional<platform::DirectoryCache> cache;
+    if (tfCached) cache.emplace();
+    for (int nPass = 1; nPass <= 2; ++nPass) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec + (tfCached ? " (cached)" : ""));
+        EXPECT_EQ(platform::fullPathName(c.spec), c.expected);
+      }
+    }
   }
+}
+
+TEST_F(PlatformPath, CachedListingsFollowWhatTheProgramMakesAndRemoves) {
+  const std::string root = dir.path();
+  const platform::DirectoryCache cache;
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/zinthbka/MAIN.BAS");
+  platform::makeDirectory("ZINTHBKA");
+  platform::replaceFileAtomically("ZINTHBKA\\Main.bas", "copy");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/Main.bas");
+  platform::appendFile("Step.Log", "line\r\n");
+  EXPECT_EQ(platform::fullPathName("STEP.LOG"), root + "/proj/Step.Log");
+  platform::deleteFile("ZINTHBKA/Main.bas");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\MAIN.BAS"), root + "/proj/ZINTHBKA/MAIN.BAS");
+  // Made by someone else: found by its exact name at once.
+  dir.write("proj/Other.txt", "");
+  EXPECT_EQ(platform::fullPathName("Other.txt"), root + "/proj/Other.txt");
 }
 
 TEST_F(PlatformPath, NativePathKeepsTheCallersCaseForNewNames) {
@@ -85,11 +110,11 @@ TEST_F(PlatformPath, DriveSpecsAreNormalisedNotResolved) {
     const char* spec;
     const char* expected;
   };
-  const Case cases[] = {{"C:\\x\\Y", "c:/x/y"},
-                        {"d:/A/./b/../C\\", "d:/a/c"},
-                        {"C:", "c:/"},
-                        {"C:\\", "c:/"},
-                        {"C:\\Proj\\..\\..\\Main.BAS", "c:/main.bas"}};
+  const Case cases[] = {{"C:\\x\\Y", "C:/x/Y"},
+                        {"d:/A/./b/../C\\", "d:/A/C"},
+                        {"C:", "C:/"},
+                        {"C:\\", "C:/"},
+                        {"C:\\Proj\\..\\..\\Main.BAS", "C:/Main.BAS"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spec);
     EXPECT_EQ(platform::fullPathName(c.spec), c.expected);

@@ -169,10 +169,11 @@ TEST_F(BatchInputs, BackupsAndLogsNeverWriteThroughALink) {
     const char* name;
     std::string link;
     std::string target;
+    int status;
   } cases[] = {
-      {"backup copy", "p/ZINTHBKA/modA.bas", outsideFile},
-      {"backup folder", "p/ZINTHBKA", outsideDir},
-      {"step log", "p/zinth_steplog.txt", outsideFile},
+      {"backup copy", "p/ZINTHBKA/modA.bas", outsideFile, 0},
+      {"backup folder", "p/ZINTHBKA", outsideDir, 1},
+      {"step log", "p/zinth_steplog.txt", outsideFile, 2},  // a log that cannot be written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +183,7 @@ TEST_F(BatchInputs, BackupsAndLogsNeverWriteThroughALink) {
     fs::create_directories(fs::path(tmp_.file(c.link)).parent_path());
     fs::create_symlink(c.target, tmp_.file(c.link));
 
-    (void)run({project(), "/APPLY", tpl()});
+    EXPECT_EQ(run({project(), "/APPLY", tpl()}).status, c.status);
     EXPECT_EQ(tmp_.read("outside/file.txt"), "keep\r\n");
     EXPECT_TRUE(tmp_.names("outside/dir").empty());
     EXPECT_TRUE(fs::is_symlink(tmp_.file(c.link)));
@@ -228,7 +229,8 @@ TEST_F(BatchInputs, OnlyARegularLogFileIsDeleted) {
     const std::string job = tmp_.write(
         "job.rij",
         crlf({"[Step]", "Project=" + vbp, "Log=" + name + " /DELETE", "Remove=" + tpl()}));
-    (void)run({job});
+    // The device takes the lines; the others cannot be written, which halts the run.
+    EXPECT_EQ(run({job}).status, name == "null.log" ? 0 : 2);
     EXPECT_TRUE(fs::exists(fs::symlink_status(tmp_.file("p/" + name)))) << name;
     EXPECT_EQ(fs::symlink_status(tmp_.file("p/" + name)).type(),
               name == "link.log"     ? fs::file_type::symlink
@@ -276,7 +278,7 @@ TEST_F(BatchInputs, AnOverLongLineSpoilsOnlyItsProcedure) {
   tmp_.write("p/modA.bas",
              crlf(kHead + plainSub("One", "x = 1") + plainLong + plainSub("Two", "x = 2")));
 
-  (void)run({project(), "/APPLY", tpl()});
+  EXPECT_EQ(run({project(), "/APPLY", tpl()}).status, 1);
   EXPECT_EQ(tmp_.read("p/modA.bas"),
             crlf(kHead + riggedSub("One", "x = 1") + plainLong + riggedSub("Two", "x = 2")));
   const Lines log = stepLog();

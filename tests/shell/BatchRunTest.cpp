@@ -223,7 +223,7 @@ TEST_F(BatchProject, OldFormProjectSkipsBinaryFiles) {
       "*               Skipped non-text module: " + tmp_.file("p/binary.bas") +
           " - Found a non-standard text character (ASC 0) in byte 1",
       "*               Skipped aux module: " + tmp_.file("p/grid.vbx"),
-      "*               Skipped non-existent module: " + tmp_.file("p/old.bas")};
+      "*               Skipped non-existent module: " + tmp_.file("p/OLD.BAS")};
   EXPECT_EQ(
       log("p/zinth_steplog.txt"),
       applyStepLog(project, listNotes, {"*               Included aux module: " + rigged[5]}));
@@ -317,6 +317,46 @@ TEST_F(BatchProject, AnUnwritableJobLogHalts) {
   EXPECT_EQ(halted.err, "Zinth Job Halted: Log error: " + spec + "\nHalted...\n");
   EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
   EXPECT_FALSE(fs::exists(tmp_.file("p/zinth_steplog.txt")));
+}
+
+// Folders with blanks, names spelled in another letter case: every argument is one token,
+// and what the user sees names the files as they are on disk.
+TEST_F(BatchProject, AProjectInAFolderWithBlanksIsRiggedAndNamedInItsLetterCase) {
+  const std::string project =
+      tmp_.write("My Projects/Mass Extractor/Extractor.VBP", crlf({"Module=modA; Mod A.bas"}));
+  tmp_.write("My Projects/Mass Extractor/Mod A.bas", crlf(plainA()));
+  const std::string typed = tmp_.file("My Projects/mass extractor/extractor.vbp");
+
+  const batchtest::ProgramRun apply = run({typed, "/APPLY", tpl()});
+  EXPECT_EQ(apply.status, 0);
+  EXPECT_EQ(apply.err, "Extractor.VBP: /apply t.rig\nCompleted...\n");
+  EXPECT_EQ(tmp_.read("My Projects/Mass Extractor/Mod A.bas"), crlf(riggedA()));
+  EXPECT_EQ(jobLog(), adHocJobLog(project));
+  EXPECT_EQ(log("My Projects/Mass Extractor/zinth_steplog.txt").at(4),
+            "            Begin Rig Step: Extractor.VBP: /apply t.rig");
+}
+
+// A gallery job asks for its project: "/PROJECT" gives it; without it and without a
+// terminal the step is dropped, and the console says why.
+TEST_F(BatchProject, ProjectSwitchGivesAGalleryJobItsProject) {
+  const std::string project = tmp_.write("p/App.vbp", crlf({"Module=modA; modA.bas"}));
+  tmp_.write("p/modA.bas", crlf(plainA()));
+  const std::string job = tmp_.write(
+      "tpl/apply job.rij",
+      crlf({"[Settings]", "Title=Add", "[Add trapping]", "Project = /PROMPT", "Apply = t.rig"}));
+
+  const batchtest::ProgramRun asked = run({job});
+  EXPECT_EQ(asked.status, 2);
+  EXPECT_EQ(asked.err.rfind("Add trapping: asks for its project; no terminal to ask on (give one "
+                            "with /PROJECT projectfile)\n",
+                            0),
+            0U);
+  EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(plainA()));
+
+  const batchtest::ProgramRun given = run({job, "/project", project});
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(given.err, "App.vbp: /apply t.rig\nCompleted...\n");
+  EXPECT_EQ(tmp_.read("p/modA.bas"), crlf(riggedA()));
 }
 
 TEST_F(BatchProject, HelpAndMalformedCommandLines) {

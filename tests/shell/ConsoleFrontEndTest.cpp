@@ -12,6 +12,7 @@
 
 #include "common/TempDir.h"
 #include "log/modRigLog.h"
+#include "platform/Path.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 
@@ -60,7 +61,9 @@ TEST(ConsoleFrontEnd, OnATerminalRedrawsOneLiveLine) {
   EXPECT_EQ(text.find('\n'), text.size() - 1);
 }
 
-TEST(ConsoleFrontEnd, ProjectPromptsCountAsCancelled) {
+// Without a terminal nobody answers: the prompt counts as cancelled, and a halt that
+// follows names the step that asked.
+TEST(ConsoleFrontEnd, ProjectPromptsWithoutATerminalCountAsCancelled) {
   std::ostringstream out;
   ConsoleFrontEnd console(out, false, 80, milliseconds(0));
   console.install();
@@ -68,6 +71,38 @@ TEST(ConsoleFrontEnd, ProjectPromptsCountAsCancelled) {
   jobStep.sJobStepName = "Nightly";
   EXPECT_EQ(uilink_sProjectFileSpec(jobStep), "");
   EXPECT_EQ(out.str(), "");
+  (void)platform::messageBox("Job contains no runable steps", platform::MsgIcon::Critical,
+                             platform::MsgButtons::Ok, "Zinth Job Halted");
+  EXPECT_EQ(out.str(),
+            "Nightly: asks for its project; no terminal to ask on (give one with /PROJECT "
+            "projectfile)\nZinth Job Halted: Job contains no runable steps\n");
+}
+
+// On a terminal the user answers; an empty answer (or none) cancels.
+TEST(ConsoleFrontEnd, ProjectPromptsAreAnsweredOnTheTerminal) {
+  const std::string cwd = platform::currentDirectory();
+  struct Row {
+    const char* input;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"/srv/vb/App.vbp\n", "/srv/vb/App.vbp"},
+      {"  'My Apps/Old App.vbp'  \n", cwd + "/My Apps/Old App.vbp"},
+      {"\n", ""},
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.input);
+    std::ostringstream out;
+    std::istringstream in(row.input);
+    ConsoleFrontEnd console(out, false, 80, milliseconds(0));
+    console.setProjectInput(&in);
+    console.install();
+    JobStep jobStep;
+    jobStep.sJobStepName = "Nightly";
+    EXPECT_EQ(uilink_sProjectFileSpec(jobStep), row.expected);
+    EXPECT_EQ(out.str(), "Project for Nightly (empty to cancel): ");
+  }
 }
 
 // Installed, the console takes the message boxes and beeps; gone, it gives them back.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "log/modRigLog.h"
+#include "platform/DeferredSync.h"
 #include "platform/Process.h"
 #include "platform/Ui.h"
 #include "rigerr/ProcScope.h"
@@ -90,12 +91,23 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 CommandLineParms parse(const std::string& line) {
   platform::setCommandLine(line);
   CommandLineParms p;
   priGetCommandLineParms(p.tfShowHelp, p.sJobFileSpec, p.sProjectFileSpec, p.sTemplateFileSpec,
                          p.nRigMode, p.sIniFileSpec);
   return p;
+}
+
+// The arguments as a shell passes them, one token each.
+CommandLineParms parse(std::vector<std::string> args) {
+  platform::setCommandLine(std::move(args));
+  return main_ParseCommandLine();
 }
 
 class ModMainTest : public ::testing::Test {
@@ -129,7 +141,7 @@ class ModMainTest : public ::testing::Test {
 };
 
 // Accepted command lines: the fields they give. Names are relative to the current
-// directory and come back absolute and lower-cased (no such files exist).
+// directory and come back absolute, spelled as written (no such files exist).
 TEST_F(ModMainTest, AcceptedCommandLinesGiveTheirFields) {
   struct Row {
     const char* line;
@@ -142,10 +154,10 @@ TEST_F(ModMainTest, AcceptedCommandLinesGiveTheirFields) {
   const Row rows[] = {
       {"", "", "", "", 0, ""},
       {"    ", "", "", "", 0, ""},
-      {"  Job.RIJ   ", "job.rij", "", "", 0, ""},
-      {"sub\\Job.RIJ", "sub/job.rij", "", "", 0, ""},
+      {"  Job.RIJ   ", "Job.RIJ", "", "", 0, ""},
+      {"sub\\Job.RIJ", "sub/Job.RIJ", "", "", 0, ""},
       {"proj.vbp /apply tmpl.rig", "", "proj.vbp", "tmpl.rig", 1, ""},
-      {"/REMOVE Tmpl.rig proj.vbp", "", "proj.vbp", "tmpl.rig", 2, ""},
+      {"/REMOVE Tmpl.rig proj.vbp", "", "proj.vbp", "Tmpl.rig", 2, ""},
       {"proj.vbp   /remove   tmpl.rig", "", "proj.vbp", "tmpl.rig", 2, ""},
       {"/mErGe tmpl.rig proj.vbp", "", "proj.vbp", "tmpl.rig", 3, ""},
       // A job file followed by a mode switch is an ad-hoc run of that "project".
@@ -169,6 +181,21 @@ TEST_F(ModMainTest, AcceptedCommandLinesGiveTheirFields) {
   }
 }
 
+// Each argument is one token, blanks and all; "/PROJECT" gives a job its project.
+TEST_F(ModMainTest, ArgumentsAreTokensAsTheShellGivesThem) {
+  CommandLineParms p = parse({"My Projects/App.vbp", "/APPLY", "err trap.rig", "/INI", "a b.ini"});
+  EXPECT_FALSE(p.tfShowHelp);
+  EXPECT_EQ(p.sProjectFileSpec, inCwd("My Projects/App.vbp"));
+  EXPECT_EQ(p.sTemplateFileSpec, inCwd("err trap.rig"));
+  EXPECT_EQ(p.sIniFileSpec, inCwd("a b.ini"));
+
+  p = parse({"", "jobs/Apply Job.rij", "/project", "Old App/Old.vbp", ""});
+  EXPECT_FALSE(p.tfShowHelp);
+  EXPECT_EQ(p.sJobFileSpec, inCwd("jobs/Apply Job.rij"));
+  EXPECT_EQ(p.sJobProjectSpec, inCwd("Old App/Old.vbp"));
+  EXPECT_EQ(p.sFault, "");
+}
+
 // A token consumed by a switch is never read again, whatever it holds; a token of
 // another "/" form is positional.
 TEST_F(ModMainTest, ConsumedTokensAreNeverReadAgain) {
@@ -182,38 +209,60 @@ TEST_F(ModMainTest, ConsumedTokensAreNeverReadAgain) {
   EXPECT_EQ(p.sTemplateFileSpec, "/remove");
   EXPECT_EQ(p.sProjectFileSpec, inCwd("proj.vbp"));
 
-  p = parse("/apply tmpl.rig /Bogus");
+  // An absolute path is a file, not a switch.
+  p = parse("/apply tmpl.rig " + cwd_ + "/Proj.vbp");
   EXPECT_FALSE(p.tfShowHelp);
-  EXPECT_EQ(p.sProjectFileSpec, "/bogus");
+  EXPECT_EQ(p.sProjectFileSpec, inCwd("Proj.vbp"));
 }
 
+// A request for help, or a malformed line and the one fault it names.
 TEST_F(ModMainTest, MalformedOrHelpLinesAskForHelp) {
-  const char* lines[] = {
-      "/?",
-      "job.rij /?",
-      "/? proj.vbp /apply tmpl.rig",
-      "/INI",
-      "/apply",
-      "job.rij /ini",
-      "/APPLY tmpl.rig /REMOVE",
-      "myproject.vbp /apply",
-      "/apply tmpl.rig",
-      "/apply tmpl.rig a.vbp b.vbp",
-      "job1.rij job2.rij",
-      "job.rij /bogus",
+  struct Row {
+    const char* line;
+    bool tfHelpAsked;
+    const char* fault;
   };
-  for (const char* line : lines) {
-    SCOPED_TRACE(line);
-    EXPECT_TRUE(parse(line).tfShowHelp);
+  const Row rows[] = {
+      {"/?", true, ""},
+      {"job.rij /?", true, ""},
+      {"/? proj.vbp /apply tmpl.rig", true, ""},
+      {"-h", true, ""},
+      {"job.rij --help", true, ""},
+      {"/INI", false, "/INI needs a settings file"},
+      {"/apply", false, "/APPLY needs a template file"},
+      {"job.rij /ini", false, "/INI needs a settings file"},
+      {"/APPLY tmpl.rig /Remove", false, "/REMOVE needs a template file"},
+      {"myproject.vbp /apply", false, "/APPLY needs a template file"},
+      {"/merge tmpl.rig", false, "/MERGE needs a project file"},
+      {"/apply tmpl.rig a.vbp b.vbp", false, "two project files given: a.vbp, b.vbp"},
+      {"job1.rij job2.rij", false, "two job files given: job1.rij, job2.rij"},
+      {"job.rij /Bogus", false, "unknown switch /Bogus"},
+      {"job.rij --verbose", false, "unknown switch --verbose"},
+      {"job.rij /project", false, "/PROJECT needs a project file"},
+      {"/project p.vbp", false, "/PROJECT needs a job file"},
+      {"p.vbp /remove t.rig /project q.vbp", false,
+       "/PROJECT goes with a job file, not with /REMOVE"},
+      // Only the first fault is named.
+      {"/foo a.rij b.rij", false, "unknown switch /foo"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    platform::setCommandLine(row.line);
+    const CommandLineParms p = main_ParseCommandLine();
+    EXPECT_TRUE(p.tfShowHelp);
+    EXPECT_EQ(p.tfHelpAsked, row.tfHelpAsked);
+    EXPECT_EQ(p.sFault, row.fault);
   }
 }
 
-TEST_F(ModMainTest, ExistingFilesKeepTheirLetterCase) {
-  writeBytes(tmp_.path() / "MyProj.VBP", "");
-  const CommandLineParms p = parse("myproj.vbp /APPLY New.RIG");
+// Existing components take their real letter case; the rest is spelled as written.
+TEST_F(ModMainTest, SpecsKeepTheirLetterCase) {
+  fs::create_directory(tmp_.path() / "VB Apps");
+  writeBytes(tmp_.path() / "VB Apps" / "MyProj.VBP", "");
+  const CommandLineParms p = parse({"vb apps/myproj.vbp", "/APPLY", "Templates/New.RIG"});
   EXPECT_FALSE(p.tfShowHelp);
-  EXPECT_EQ(p.sProjectFileSpec, inCwd("MyProj.VBP"));
-  EXPECT_EQ(p.sTemplateFileSpec, inCwd("new.rig"));
+  EXPECT_EQ(p.sProjectFileSpec, inCwd("VB Apps/MyProj.VBP"));
+  EXPECT_EQ(p.sTemplateFileSpec, inCwd("Templates/New.RIG"));
 }
 
 TEST_F(ModMainTest, ReadingAgainClearsEarlierResults) {
@@ -229,51 +278,60 @@ TEST_F(ModMainTest, ReadingAgainClearsEarlierResults) {
 const char* const kHelpWithoutArguments =
     "Syntax:\n"
     "\n"
-    "     ZINTH  jobfilename\n"
+    "     zinthwiz  jobfilename  [/PROJECT projectfilename]\n"
     "            -- or --\n"
-    "     ZINTH  projectfilename  /APPLY | /REMOVE | /MERGE  templatefilename\n"
-    "\n"
+    "     zinthwiz  projectfilename  /APPLY | /REMOVE | /MERGE  templatefilename\n"
+    "     either form may add  /INI settingsfilename\n"
     "\n"
     "Example:\n"
     "\n"
-    "     ZINTH  C:\\DATA\\MYRIGJOB.RIJ\n"
+    "     zinthwiz  ~/data/myrigjob.rij\n"
     "\n"
-    "     ZINTH  C:\\VB\\MYPROJECT.VBP  /APPLY  C:\\VB\\MYTEMPLATE.RIG\n"
+    "     zinthwiz  ~/vb/MyProject.vbp  /APPLY  ~/vb/mytemplate.rig\n"
     "\n"
     "____________________________________________________________\n"
     "\n"
     "Current command-line arguments are:\n"
     "\n";
 
-TEST_F(ModMainTest, HelpTextListsTheArgumentsLowerCased) {
+// The arguments as written, two blanks after each; one with a blank in double quotes.
+TEST_F(ModMainTest, HelpTextListsTheArgumentsAsWritten) {
   EXPECT_EQ(main_sParmsHelpTitle(), "Zinth - Batch Command-line Arguments");
   struct Row {
-    const char* line;
+    std::vector<std::string> args;
     const char* lastLine;
   };
   const Row rows[] = {
-      {"", ""},
-      {"   /?  ", "/?  "},
-      // Windows-1252 capitals fold too: 0xC0 -> 0xE0.
-      {"Job.RIJ   /Apply  \xC0"
-       "B.rig /?",
-       "job.rij  /apply  \xE0"
-       "b.rig  /?  "},
+      {{}, ""},
+      {{"/?"}, "/?  "},
+      {{"Job.RIJ", "/Apply",
+        "\xC0"
+        "B.rig",
+        "/?"},
+       "Job.RIJ  /Apply  \xC0"
+       "B.rig  /?  "},
+      {{"My Projects/App.vbp", "/APPLY"}, "\"My Projects/App.vbp\"  /APPLY  "},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.line);
-    platform::setCommandLine(row.line);
+    SCOPED_TRACE(row.lastLine);
+    platform::setCommandLine(row.args);
     EXPECT_EQ(main_sParmsHelpText(), std::string(kHelpWithoutArguments) + row.lastLine);
   }
 }
 
+// The fault goes first, on standard error.
 TEST_F(ModMainTest, HelpGoesToStandardOutputWithoutADisplay) {
   NoDisplay noDisplay;
   platform::setCommandLine("/?");
-  testing::internal::CaptureStdout();
-  priShowParmsHelp();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Zinth - Batch Command-line Arguments\n\n" + main_sParmsHelpText() + "\n");
+  for (const std::string fault : {"", "unknown switch /x"}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    priShowParmsHelp(fault);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Zinth - Batch Command-line Arguments\n\n" + main_sParmsHelpText() + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              fault.empty() ? "" : "Zinth: " + fault + "\n");
+  }
 }
 
 TEST_F(ModMainTest, HelpIsAnInformationBoxWithADisplay) {
@@ -284,14 +342,14 @@ TEST_F(ModMainTest, HelpIsAnInformationBoxWithADisplay) {
       platform::setMessageBox([&](std::string_view text, platform::MsgIcon icon,
                                   platform::MsgButtons buttons, std::string_view title) {
         ++calls;
-        EXPECT_EQ(text, main_sParmsHelpText());
+        EXPECT_EQ(text, "/APPLY needs a template file\n\n" + main_sParmsHelpText());
         EXPECT_EQ(icon, platform::MsgIcon::Information);
         EXPECT_EQ(buttons, platform::MsgButtons::Ok);
         EXPECT_EQ(title, "Zinth - Batch Command-line Arguments");
         return platform::MsgAnswer::Ok;
       });
   testing::internal::CaptureStdout();
-  priShowParmsHelp();
+  priShowParmsHelp("/APPLY needs a template file");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   platform::setMessageBox(previous);
   EXPECT_EQ(calls, 1);
@@ -362,6 +420,40 @@ TEST_F(ModMainStartTest, NamedSettingsFileIsMadeAbsolute) {
   EXPECT_EQ(main_sJobLogFileSpec(), "/var/log/zj.txt");
 }
 
+// A system-wide install: the program's directory is not the user's to write, so the
+// settings are the user's own copy of the shipped ones (the gallery still naming the
+// shipped jobs) and the logs go to the user's state directory. "/INI" still wins.
+TEST_F(ModMainStartTest, ReadOnlyProgramDirectoryGivesTheUserFilesOfTheirOwn) {
+  writeBytes(appDir_ / "ZINTH.INI",
+             "; shipped\r\n[Setup]\r\nMaxRecentFiles = 4\r\n[JobGallery]\r\n"
+             "Default = jobs/a.rij\r\n  jobs/b.rij\r\n/opt/c.rij\r\n[Other]\r\nx = y\n");
+  const std::string config = (tmp_.path() / "config").string();
+  const std::string state = (tmp_.path() / "home/.local/state").string();
+  EnvVar configHome("XDG_CONFIG_HOME", config.c_str());
+  EnvVar stateHome("XDG_STATE_HOME", nullptr);
+  EnvVar home("HOME", (tmp_.path() / "home").c_str());
+  fs::permissions(appDir_, fs::perms::owner_write, fs::perm_options::remove);
+  (void)runMain("");
+  fs::permissions(appDir_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(main_sIniFileSpec(), config + "/zinth/ZINTH.INI");
+  EXPECT_EQ(readBytes(main_sIniFileSpec()),
+            "; shipped\r\n[Setup]\r\nMaxRecentFiles = 4\r\n[JobGallery]\r\nDefault = " +
+                app("jobs/a.rij") + "\r\n  " + app("jobs/b.rij") +
+                "\r\n/opt/c.rij\r\n[Other]\r\nx = y\n");
+  EXPECT_EQ(main_sJobLogFileSpec(), state + "/zinth/ZINTH_JOBLOG.TXT");
+  EXPECT_EQ(rigerr_sLogFileSpec(), state + "/zinth/ZINTH.ERR");
+  EXPECT_TRUE(fs::is_directory(state + "/zinth"));
+
+  // The user's copy is theirs from now on.
+  writeBytes(main_sIniFileSpec(), "[Setup]\r\nJobLogFileSpec=/tmp/mine.txt\r\n");
+  fs::permissions(appDir_, fs::perms::owner_write, fs::perm_options::remove);
+  (void)runMain("");
+  EXPECT_EQ(main_sJobLogFileSpec(), "/tmp/mine.txt");
+  (void)runMain("/INI other.ini");
+  fs::permissions(appDir_, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(main_sIniFileSpec(), inCwd("other.ini"));
+}
+
 // Which road a command line takes, seen through its exit status and the batch flag.
 TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
   struct Row {
@@ -371,13 +463,14 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
     std::string err;
   };
   const char* const kNeedsDisplay =
-      "Zinth: the wizard window needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
+      "Zinth: the wizard window needs a display (no DISPLAY or WAYLAND_DISPLAY is set).\n";
   const Row rows[] = {
       {"/?", kExitCompleted, false, ""},
       {"job.rij /apply t.rig /?", kExitCompleted, false, ""},
-      {"/apply", kExitUsage, false, ""},
+      {"--version", kExitCompleted, false, ""},
+      {"/apply", kExitUsage, false, "Zinth: /APPLY needs a template file\n"},
       // The "/?" here is the template file behind "/apply", not a request for help.
-      {"/apply /?", kExitUsage, false, ""},
+      {"/apply /?", kExitUsage, false, "Zinth: /APPLY needs a project file\n"},
       {"", kExitError, false, kNeedsDisplay},
       {"/INI /?", kExitError, false, kNeedsDisplay},
       // Batch runs of files that do not exist: the job halts; the step fails before its rig
@@ -406,6 +499,40 @@ TEST_F(ModMainStartTest, RoadsGiveTheirExitStatus) {
   }
 }
 
+// A rig step flushes each file it writes only when the settings file asks for it;
+// otherwise its writes reach the disk together, at the end of the step.
+TEST_F(ModMainStartTest, FlushEachFileSettingIsHonoured) {
+  struct Row {
+    const char* setting;
+    bool tfFlushEachFile;
+  };
+  const Row rows[] = {{"", false}, {"FlushEachFile=0\r\n", false}, {"FlushEachFile=1\r\n", true}};
+  int nRow = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.setting);
+    const fs::path project = tmp_.path() / ("p" + std::to_string(++nRow));
+    fs::create_directory(project);
+    writeBytes(project / "Proj.vbp", "Type=Exe\r\nModule=modMain; Main.bas\r\n");
+    const std::string sModule =
+        "Attribute VB_Name = \"modMain\"\r\nSub Main()\r\n  x = 1\r\nEnd Sub\r\n";
+    writeBytes(project / "Main.bas", sModule);
+    writeBytes(appDir_ / "ZINTH.INI", std::string("[Setup]\r\n") + row.setting);
+    const int nFlushes = platform::testing::fileFlushCount();
+    const int nSyncs = platform::testing::fileSystemSyncCount();
+    const MainRun run = runMain((project / "Proj.vbp").string() + " /apply " ZINTH_SOURCE_DIR
+                                                                  "/templates/errtrap.rig");
+    EXPECT_EQ(run.status, kExitCompleted) << run.err;
+    EXPECT_NE(readBytes(project / "Main.bas"), sModule);  // rigged
+    EXPECT_EQ(readBytes(project / "ZINTHBKA" / "Main.bas"), sModule);
+    const int nFlushed = platform::testing::fileFlushCount() - nFlushes;
+    const int nSynced = platform::testing::fileSystemSyncCount() - nSyncs;
+    // Backups of module and project, module, project, the runtime module copied in.
+    EXPECT_EQ(nFlushed, row.tfFlushEachFile ? 5 : 0);
+    EXPECT_EQ(nSynced, row.tfFlushEachFile ? 0 : 1);
+  }
+  platform::setFlushEachFile(false);
+}
+
 // The built program, started as a user would start it, without a display.
 struct ProgramRun {
   int status = -1;
@@ -413,16 +540,12 @@ struct ProgramRun {
   std::string err;
 };
 
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // args are passed through the shell: quote them.
-ProgramRun runProgram(const std::string& args, const fs::path& dir) {
+ProgramRun runProgram(const std::string& args, const fs::path& dir,
+                      const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY ") {
   const fs::path errFile = dir / "stderr.txt";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" ZINTHWIZ_PATH "' " + args +
-                              " 2>'" + errFile.string() + "'";
+  const std::string command =
+      env + "'" ZINTHWIZ_PATH "' " + args + " 2>'" + errFile.string() + "' </dev/null";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -436,20 +559,51 @@ ProgramRun runProgram(const std::string& args, const fs::path& dir) {
 }
 
 TEST_F(ModMainTest, ProgramShowsHelpAndExitsWithItsStatus) {
-  ProgramRun run = runProgram("'/?' Job.RIJ", tmp_.path());
+  ProgramRun run = runProgram("'/?' 'My Job.RIJ'", tmp_.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "Zinth - Batch Command-line Arguments\n\n" +
-                         std::string(kHelpWithoutArguments) + "/?  job.rij  \n");
+                         std::string(kHelpWithoutArguments) + "/?  \"My Job.RIJ\"  \n");
   EXPECT_EQ(run.err, "");
 
-  run = runProgram("/apply", tmp_.path());
+  for (const char* help : {"-h", "--help"}) {
+    run = runProgram(help, tmp_.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Syntax:"), std::string::npos);
+  }
+
+  run = runProgram("--version", tmp_.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, main_sVersionLine() + "\n");
+  EXPECT_EQ(run.out.rfind("zinthwiz (Zinth) ", 0), 0U);
+
+  run = runProgram("'My App.vbp' /apply", tmp_.path());
   EXPECT_EQ(run.status, 64);
-  EXPECT_NE(run.out.find("Current command-line arguments are:\n\n/apply  \n"), std::string::npos);
+  EXPECT_EQ(run.err, "Zinth: /APPLY needs a template file\n");
+  EXPECT_NE(run.out.find("Current command-line arguments are:\n\n\"My App.vbp\"  /apply  \n"),
+            std::string::npos);
 
   run = runProgram("", tmp_.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Syntax:"), std::string::npos);
-  EXPECT_EQ(run.err, "Zinth: the wizard window needs a display (DISPLAY or WAYLAND_DISPLAY).\n");
+  EXPECT_EQ(run.err,
+            "Zinth: the wizard window needs a display (no DISPLAY or WAYLAND_DISPLAY is set).\n");
+}
+
+// A display that does not answer: the window toolkit is never started on it (it would
+// abort); a batch run reports on the console, an interactive start explains and ends.
+TEST_F(ModMainTest, ProgramWithADeadDisplayFallsBackToTheConsole) {
+  const std::string dead = "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:77 ";
+  ProgramRun run = runProgram("", tmp_.path(), dead);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Zinth: the wizard window needs a display (cannot open display :77).\n");
+
+  // The job log stays in the scratch directory.
+  writeBytes(tmp_.path() / "z.ini", "[Setup]\r\nJobLogFileSpec=" + inCwd("job.txt") + "\r\n");
+  run = runProgram("p.vbp /apply t.rig /INI z.ini", tmp_.path(), dead);
+  EXPECT_EQ(run.status, 1);
+  // The console's report follows the one line about the display.
+  EXPECT_EQ(run.err.rfind("Zinth: cannot open display :77; reporting on the console.\n", 0), 0U);
+  EXPECT_NE(run.err.find("\nCompleted with errors: "), std::string::npos) << run.err;
 }
 
 }  // namespace

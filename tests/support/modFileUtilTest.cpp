@@ -101,16 +101,16 @@ TEST_F(FileUtilTest, ExistenceTests) {
   }
 }
 
-TEST_F(FileUtilTest, FullPathNameKeepsRealNamesAndLowerCasesNewOnes) {
+TEST_F(FileUtilTest, FullPathNameKeepsRealNamesAndTheSpellingOfNewOnes) {
   ScopedCurrentDir cwd(path("Proj"));
   struct Case {
     std::string spec, expected;
   };
   const std::vector<Case> cases = {
       {"..\\COMMON\\main.BAS", path("Common/Main.bas")},
-      {"..\\common\\NEW.Bas", path("Common/new.bas")},
-      {"NewLog.TXT", path("Proj/newlog.txt")},
-      {".\\Sub\\..\\X.txt", path("Proj/x.txt")},
+      {"..\\common\\NEW.Bas", path("Common/NEW.Bas")},
+      {"NewLog.TXT", path("Proj/NewLog.TXT")},
+      {".\\Sub\\..\\X.txt", path("Proj/X.txt")},
       {path("COMMON/Main.bas"), path("Common/Main.bas")},
       {"", ""},
   };
@@ -119,7 +119,7 @@ TEST_F(FileUtilTest, FullPathNameKeepsRealNamesAndLowerCasesNewOnes) {
     EXPECT_EQ(file_sFullPathName(c.spec), c.expected);
   }
   // A drive-letter spec is never taken relative to the current directory.
-  EXPECT_EQ(file_sFullPathName("C:\\VB\\A.vbp"), "c:/vb/a.vbp");
+  EXPECT_EQ(file_sFullPathName("C:\\VB\\A.vbp"), "C:/VB/A.vbp");
 }
 
 TEST_F(FileUtilTest, ResolvePathUsesTheBaseDirectoryAndLeavesTheCurrentOne) {
@@ -129,17 +129,17 @@ TEST_F(FileUtilTest, ResolvePathUsesTheBaseDirectoryAndLeavesTheCurrentOne) {
     std::string base, spec, defaultSpec, expected;
   };
   const std::vector<Case> cases = {
-      {path("Proj/proj.vbp"), "", "LOG.TXT", path("Proj/log.txt")},
-      {path("Proj/proj.vbp"), "Step.Log", "LOG.TXT", path("Proj/step.log")},
+      {path("Proj/proj.vbp"), "", "LOG.TXT", path("Proj/LOG.TXT")},
+      {path("Proj/proj.vbp"), "Step.Log", "LOG.TXT", path("Proj/Step.Log")},
       {path("Proj/proj.vbp"), "..\\Common\\MAIN.BAS", "", path("Common/Main.bas")},
-      {path("PROJ\\PROJ.VBP"), "", "LOG.TXT", path("Proj/log.txt")},
-      {"..\\Proj\\proj.vbp", "", "LOG.TXT", path("Proj/log.txt")},
+      {path("PROJ\\PROJ.VBP"), "", "LOG.TXT", path("Proj/LOG.TXT")},
+      {"..\\Proj\\proj.vbp", "", "LOG.TXT", path("Proj/LOG.TXT")},
       {path("Other/proj.vbp"), path("COMMON/main.bas"), "", path("Common/Main.bas")},
-      {"/proj.vbp", "", "ZINTH-NO-SUCH.LOG", "/zinth-no-such.log"},
+      {"/proj.vbp", "", "ZINTH-NO-SUCH.LOG", "/ZINTH-NO-SUCH.LOG"},
       // A base with no directory, or one that cannot be reached, leaves the current one.
-      {"proj.vbp", "", "LOG.TXT", path("Elsewhere/log.txt")},
-      {path("Missing/proj.vbp"), "LOG.TXT", "", path("Elsewhere/log.txt")},
-      {"C:\\vb\\proj.vbp", "", "LOG.TXT", path("Elsewhere/log.txt")},
+      {"proj.vbp", "", "LOG.TXT", path("Elsewhere/LOG.TXT")},
+      {path("Missing/proj.vbp"), "LOG.TXT", "", path("Elsewhere/LOG.TXT")},
+      {"C:\\vb\\proj.vbp", "", "LOG.TXT", path("Elsewhere/LOG.TXT")},
       {path("Proj/proj.vbp"), "", "", ""},
   };
   for (const auto& c : cases) {

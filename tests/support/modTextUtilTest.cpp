@@ -287,4 +287,48 @@ TEST(TextUtil, LikeManyStarsDoNotBacktrackExponentially) {
   EXPECT_TRUE(text_tfLike(text + "b", pattern + "*b"));
 }
 
+// Worst cases for a backtracking matcher, on lines as long as a statement can be: a
+// prepared pattern answers each in one pass over the line.
+TEST(TextUtil, PreparedPatternsMatchLongLinesInOnePass) {
+  const std::string aaa(30000, 'a');
+  std::string longSegments;  // 150 literal tokens between stars: several words of states
+  for (int i = 0; i < 3; ++i) longSegments += "*" + std::string(50, 'A');
+  const struct {
+    std::string pattern;
+    std::string text;
+    bool expected;
+  } cases[] = {
+      {"*a*a*a*a*b", aaa, false},
+      {"*a*a*a*a*b", aaa + "b", true},
+      {"*a*a*a*a*b", "b" + aaa, false},
+      {std::string(30, 'a') + "*" + std::string(30, 'a') + "b", aaa, false},
+      {"*" + std::string(200, '?') + "b", aaa + "b", true},
+      {"*" + std::string(200, '?') + "b", std::string(150, 'a') + "b", false},
+      {longSegments, aaa, true},
+      {longSegments + "*b", aaa, false},
+      {longSegments + "[!a]", aaa + "c", true},
+      {"[a-c]#*", "B7" + aaa, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern.substr(0, 40) + " against " + std::to_string(c.text.size()));
+    const LikePattern prepared(c.pattern);
+    EXPECT_EQ(prepared.tfMatches(c.text), c.expected);
+    EXPECT_EQ(prepared.tfMatches(c.text), c.expected);  // prepared once, used again
+    EXPECT_EQ(text_tfLike(c.text, c.pattern), c.expected);
+  }
+}
+
+TEST(TextUtil, PreparedMalformedPatternRaisesAtEachMatch) {
+  const LikePattern prepared("*[b-a]*");
+  EXPECT_EQ(prepared.sPattern(), "*[b-a]*");
+  for (int i = 0; i < 2; ++i) {
+    try {
+      (void)prepared.tfMatches("abc");
+      ADD_FAILURE() << "no error raised";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.number(), 93);
+    }
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "WizardTests.h"
 #include "support/Version.h"
 #include "wizard/Pictures.h"
+#include "wizard/WizardShell.h"
 #include "wizard/frmAbout.h"
 #include "wizard/modHelpUtil.h"
 
@@ -66,6 +67,17 @@ class AboutTest : public QObject {
       QVERIFY(!box.findChild<QLabel*>("imgZinthIcon")->pixmap().isNull());
       QVERIFY(box.findChild<QPushButton*>("cmdClose")->isDefault());
     });
+    QVERIFY(tfShown);
+  }
+
+  // The box names the settings file in use, wherever it lies.
+  void namesTheSettingsFile() {
+    const SpecFn previous =
+        wizard_SetIniFileSpec([] { return std::string("/home/ann/.config/zinth/ZINTH.INI"); });
+    const bool tfShown = pritfShowAbout([](QDialog& box) {
+      QCOMPARE(priText(box, "lblSettings"), QString("Settings: /home/ann/.config/zinth/ZINTH.INI"));
+    });
+    wizard_SetIniFileSpec(previous);
     QVERIFY(tfShown);
   }
 

@@ -144,8 +144,8 @@ class HelpExamplesTest : public QObject {
       QCOMPARE(gallery.entries.size(), std::size_t(2));
       QCOMPARE(gallery.nDefault, 0);
     } else if (e.sKind == "command") {
-      const std::string sPrevious = platform::commandLine();
-      const auto restore = qScopeGuard([&] { platform::setCommandLine(sPrevious); });
+      const std::vector<std::string> previous = platform::commandLineArgs();
+      const auto restore = qScopeGuard([&] { platform::setCommandLine(previous); });
       for (const std::string& sLine : e.lines) {
         QStringList words = QString::fromStdString(sLine).split(' ', Qt::SkipEmptyParts);
         std::vector<std::string> args;

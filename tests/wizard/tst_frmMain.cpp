@@ -153,7 +153,7 @@ class FrmMainTest : public QObject {
     const QStringList titles = {list->item(0)->text(), list->item(1)->text(), list->item(2)->text(),
                                 list->item(3)->text()};
     QCOMPARE(titles,
-             QStringList({"Nightly rig", QString::fromStdString(f.dir.file("empty=")),
+             QStringList({"Nightly rig", QString::fromStdString(f.dir.file("Empty=")),
                           "Nightly rig", QString::fromStdString(f.dir.file("=jobs/missing.rij"))}));
     QCOMPARE(f.window->jobFiles().at(3), f.dir.file("=jobs/missing.rij"));
     QCOMPARE(list->currentRow(), 4);

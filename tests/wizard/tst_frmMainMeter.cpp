@@ -163,7 +163,7 @@ class FrmMainMeterTest : public QObject {
   }
 
   // Each log once whatever its letter case, named as the disk names it; a log not yet
-  // on disk gets the lower-case name it would have.
+  // on disk is named as it was first given.
   void logList() {
     WizardFixture f;
     auto* logs = f.find<QComboBox>("cboLogs");
@@ -176,9 +176,9 @@ class FrmMainMeterTest : public QObject {
     f.window->pubViewLogFileAdd(f.dir.file("Logs/Step.TXT"), "(Step)");
     f.window->pubViewLogFileAdd(f.dir.file("LOGS/step.txt"), "(Step)");
     QCOMPARE(f.window->logFiles(),
-             std::vector<std::string>({sJobLog, f.dir.file("Logs/step.txt")}));
+             std::vector<std::string>({sJobLog, f.dir.file("Logs/Step.TXT")}));
     QCOMPARE(logs->count(), 2);
-    QCOMPARE(logs->itemText(1), QString::fromStdString(f.dir.file("Logs/step.txt")));
+    QCOMPARE(logs->itemText(1), QString::fromStdString(f.dir.file("Logs/Step.TXT")));
     QVERIFY(!logs->isEnabled());
     f.window->pubViewLogFileEnable();
     QVERIFY(logs->isEnabled());
