@@ -356,6 +356,11 @@ AppendingFile& AppendingFile::operator=(AppendingFile&& other) noexcept {
 
 void AppendingFile::append(std::string_view spec, std::string_view bytes) {
   if (detail::writeShallFail()) vb::raise(vb::kErrDiskFull);
+  if (dryrun::active()) {
+    close();
+    dryrun::append(spec, bytes);
+    return;
+  }
   if (fd_ < 0 || spec != spec_) {
     close();
     fd_ = priOpenForAppend(spec);
