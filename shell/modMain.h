@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // A batch run that writes nothing and shows what it would change: "/DIFF" prints the unified
 // diff, "/CHECK" the changed files' names and sets the exit status.
@@ -81,8 +83,29 @@ RigOutcome main_Rig(const std::string& sJobFileSpec, const std::string& sJobProj
 // The exit status that reports the outcome to scripts.
 [[nodiscard]] int main_nExitStatus(RigOutcome outcome);
 
-// Runs the job in memory (nothing is written) and reports what it would change on out: the
-// unified diff, or the changed files' paths, relative to sBaseDir. Returns the exit status.
+// A file a run would change: its path as previews show it (relative to their base directory,
+// "/" separated), its bytes before (none when the run creates it) and after.
+struct PreviewChange {
+  std::string sShownPath;
+  std::optional<std::string> before;
+  std::string after;
+};
+
+// What a run in memory would do: how it ended, the Error lines it wrote, the files it would
+// change in the order it would first write them.
+struct PreviewResult {
+  RigOutcome outcome = RigOutcome::Error;
+  int nErrors = 0;
+  std::vector<PreviewChange> changes;
+};
+
+// Runs the job in memory (nothing reaches the disk) and returns what it would change. Paths are
+// shown relative to sBaseDir; an empty one stands for the deepest directory that holds every
+// changed file.
+[[nodiscard]] PreviewResult main_Preview(const std::string& sBaseDir,
+                                         const std::function<RigOutcome()>& run);
+// Runs the job in memory and reports what it would change on out: the unified diff, or the
+// changed files' paths, relative to sBaseDir. Returns the exit status.
 [[nodiscard]] int main_nRunPreview(PreviewMode mode, const std::string& sBaseDir,
                                    const std::function<RigOutcome()>& run, std::ostream& out);
 // The command line as Main read it.

@@ -1,21 +1,42 @@
 // The preview runs of modMain: the job rigged in memory, and what it would change reported as a
-// unified diff ("/DIFF") or as a list of files ("/CHECK").
+// unified diff ("/DIFF"), as a list of files ("/CHECK"), or handed to the wizard's preview.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "log/modRigLog.h"
 #include "platform/DryRun.h"
 #include "shell/modMain.h"
 #include "support/UnifiedDiff.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The path as the diff and the list show it: relative to the base directory, "/" separated.
-std::string prisShownPath(const std::string& sPath, const std::string& sBaseDir) {
-  const std::filesystem::path relative =
-      std::filesystem::path(sPath).lexically_relative(std::filesystem::path(sBaseDir));
+std::string prisShownPath(const std::string& sPath, const fs::path& baseDir) {
+  const fs::path relative = fs::path(sPath).lexically_relative(baseDir);
   return relative.empty() ? sPath : relative.generic_string();
+}
+
+// The deepest directory above every path.
+fs::path priCommonDir(const std::vector<platform::dryrun::Change>& changes) {
+  fs::path common;
+  for (const platform::dryrun::Change& change : changes) {
+    const fs::path dir = fs::path(change.path).parent_path();
+    if (common.empty()) {
+      common = dir;
+      continue;
+    }
+    fs::path shared;
+    for (auto a = common.begin(), b = dir.begin(); a != common.end() && b != dir.end() && *a == *b;
+         ++a, ++b) {
+      shared /= *a;
+    }
+    common = shared;
+  }
+  return common;
 }
 
 // The dry run ends however the run ends, so later writes reach the disk again.
@@ -28,21 +49,37 @@ struct DryRunScope {
 
 }  // namespace
 
+PreviewResult main_Preview(const std::string& sBaseDir, const std::function<RigOutcome()>& run) {
+  PreviewResult result;
+  std::vector<platform::dryrun::Change> changes;
+  {
+    DryRunScope scope;
+    result.outcome = run();
+    changes = platform::dryrun::changes();
+  }
+  result.nErrors = log_nErrorCount();
+  const fs::path baseDir = sBaseDir.empty() ? priCommonDir(changes) : fs::path(sBaseDir);
+  result.changes.reserve(changes.size());
+  for (platform::dryrun::Change& change : changes) {
+    result.changes.push_back(
+        {prisShownPath(change.path, baseDir), std::move(change.before), std::move(change.after)});
+  }
+  return result;
+}
+
 int main_nRunPreview(PreviewMode mode, const std::string& sBaseDir,
                      const std::function<RigOutcome()>& run, std::ostream& out) {
-  DryRunScope scope;
-  const RigOutcome outcome = run();
-  const std::vector<platform::dryrun::Change> changes = platform::dryrun::changes();
-  for (const platform::dryrun::Change& change : changes) {
-    const std::string sShown = prisShownPath(change.path, sBaseDir);
+  const PreviewResult result = main_Preview(sBaseDir, run);
+  for (const PreviewChange& change : result.changes) {
     if (mode == PreviewMode::Diff) {
-      out << diff_sUnified(change.before, change.after, "a/" + sShown, "b/" + sShown);
+      out << diff_sUnified(change.before, change.after, "a/" + change.sShownPath,
+                           "b/" + change.sShownPath);
     } else {
-      out << sShown << '\n';
+      out << change.sShownPath << '\n';
     }
   }
   out.flush();
-  if (mode == PreviewMode::Diff) return main_nExitStatus(outcome);
-  if (outcome != RigOutcome::Completed) return kExitError;
-  return changes.empty() ? kExitCompleted : kExitWouldChange;
+  if (mode == PreviewMode::Diff) return main_nExitStatus(result.outcome);
+  if (result.outcome != RigOutcome::Completed) return kExitError;
+  return result.changes.empty() ? kExitCompleted : kExitWouldChange;
 }

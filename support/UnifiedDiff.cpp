@@ -96,20 +96,14 @@ void priAppendLine(std::string& out, char cMark, std::string_view line) {
   if (line.empty() || line.back() != '\n') out += "\n\\ No newline at end of file\n";
 }
 
-std::string prisRange(int nStart, int nCount) {
+std::string prisRange(int nFirst, int nCount) {
   // An empty range names the line before it, as diff -u does.
-  const int nShown = nCount == 0 ? nStart : nStart + 1;
+  const int nShown = nCount == 0 ? nFirst - 1 : nFirst;
   return std::to_string(nShown) + (nCount == 1 ? "" : "," + std::to_string(nCount));
 }
 
-}  // namespace
-
-std::string diff_sUnified(const std::optional<std::string>& oldText, const std::string& newText,
-                          const std::string& sOldName, const std::string& sNewName) {
-  if (oldText && *oldText == newText) return {};
-  const Lines a = priLines(oldText ? std::string_view(*oldText) : std::string_view());
-  const Lines b = priLines(newText);
-  // Lines common to both ends take no part in the search.
+// The whole script: the search leaves out the lines common to both ends.
+std::vector<Op> priScript(const Lines& a, const Lines& b) {
   std::size_t nHead = 0;
   while (nHead < a.size() && nHead < b.size() && a[nHead] == b[nHead]) ++nHead;
   std::size_t nTail = 0;
@@ -123,58 +117,83 @@ std::string diff_sUnified(const std::optional<std::string>& oldText, const std::
   const std::vector<Op> mid = priEditScript(aMid, bMid);
   ops.insert(ops.end(), mid.begin(), mid.end());
   ops.insert(ops.end(), nTail, Op::Keep);
+  return ops;
+}
 
-  std::string out =
-      "--- " + (oldText ? sOldName : std::string("/dev/null")) + "\n+++ " + sNewName + "\n";
+// The end of the hunk whose first change is at i: kContext lines after the last change that
+// lies within 2 * kContext kept lines of the one before.
+int prinHunkEnd(const std::vector<Op>& ops, int i) {
   const int nOps = static_cast<int>(ops.size());
+  int nEnd = i;
+  int nKept = 0;
+  for (int j = i; j < nOps && nKept <= 2 * kContext; ++j) {
+    if (ops[static_cast<std::size_t>(j)] == Op::Keep) {
+      ++nKept;
+    } else {
+      nKept = 0;
+      nEnd = j + 1;
+    }
+  }
+  return std::min(nOps, nEnd + kContext);
+}
+
+}  // namespace
+
+std::vector<DiffHunk> diff_Hunks(const std::optional<std::string>& oldText,
+                                 std::string_view newText) {
+  if (oldText && *oldText == newText) return {};
+  const Lines a = priLines(oldText ? std::string_view(*oldText) : std::string_view());
+  const Lines b = priLines(newText);
+  const std::vector<Op> ops = priScript(a, b);
+  const int nOps = static_cast<int>(ops.size());
+  std::vector<DiffHunk> hunks;
+  int ia = 0;  // old and new lines before position i
+  int ib = 0;
   int i = 0;
   while (i < nOps) {
-    while (i < nOps && ops[static_cast<std::size_t>(i)] == Op::Keep) ++i;
+    while (i < nOps && ops[static_cast<std::size_t>(i)] == Op::Keep) {
+      ++i;
+      ++ia;
+      ++ib;
+    }
     if (i == nOps) break;
-    // The hunk: from kContext lines before this change to kContext after the last change that
-    // lies within 2 * kContext kept lines of the one before.
     const int nFrom = std::max(0, i - kContext);
-    int nEnd = i;
-    int nKept = 0;
-    for (int j = i; j < nOps && nKept <= 2 * kContext; ++j) {
-      if (ops[static_cast<std::size_t>(j)] == Op::Keep) {
-        ++nKept;
-      } else {
-        nKept = 0;
-        nEnd = j + 1;
-      }
-    }
-    const int nTo = std::min(nOps, nEnd + kContext);
-    // Line positions at the hunk's start.
-    int nA = 0;
-    int nB = 0;
-    for (int j = 0; j < nFrom; ++j) {
-      const Op op = ops[static_cast<std::size_t>(j)];
-      if (op != Op::Add) ++nA;
-      if (op != Op::Remove) ++nB;
-    }
-    std::string body;
-    int nACount = 0;
-    int nBCount = 0;
-    int ia = nA;
-    int ib = nB;
+    const int nTo = prinHunkEnd(ops, i);
+    ia -= i - nFrom;
+    ib -= i - nFrom;
+    DiffHunk& hunk = hunks.emplace_back();
+    hunk.nOldFirst = ia + 1;
+    hunk.nNewFirst = ib + 1;
     for (int j = nFrom; j < nTo; ++j) {
       const Op op = ops[static_cast<std::size_t>(j)];
-      if (op == Op::Keep) {
-        priAppendLine(body, ' ', a[static_cast<std::size_t>(ia++)]);
-        ++ib;
-        ++nACount;
-        ++nBCount;
-      } else if (op == Op::Remove) {
-        priAppendLine(body, '-', a[static_cast<std::size_t>(ia++)]);
-        ++nACount;
+      if (op != Op::Add) {
+        hunk.lines.push_back({op == Op::Keep ? ' ' : '-', a[static_cast<std::size_t>(ia++)]});
+        ++hunk.nOldCount;
+        if (op == Op::Keep) ++ib;
       } else {
-        priAppendLine(body, '+', b[static_cast<std::size_t>(ib++)]);
-        ++nBCount;
+        hunk.lines.push_back({'+', b[static_cast<std::size_t>(ib++)]});
       }
+      if (op != Op::Remove) ++hunk.nNewCount;
     }
-    out += "@@ -" + prisRange(nA, nACount) + " +" + prisRange(nB, nBCount) + " @@\n" + body;
     i = nTo;
+  }
+  return hunks;
+}
+
+std::string diff_sHunkHeader(const DiffHunk& hunk) {
+  return "@@ -" + prisRange(hunk.nOldFirst, hunk.nOldCount) + " +" +
+         prisRange(hunk.nNewFirst, hunk.nNewCount) + " @@";
+}
+
+std::string diff_sUnified(const std::optional<std::string>& oldText, const std::string& newText,
+                          const std::string& sOldName, const std::string& sNewName) {
+  const std::vector<DiffHunk> hunks = diff_Hunks(oldText, newText);
+  if (hunks.empty()) return {};
+  std::string out =
+      "--- " + (oldText ? sOldName : std::string("/dev/null")) + "\n+++ " + sNewName + "\n";
+  for (const DiffHunk& hunk : hunks) {
+    out += diff_sHunkHeader(hunk) + "\n";
+    for (const DiffLine& line : hunk.lines) priAppendLine(out, line.cMark, line.text);
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <QTreeView>
 #include <utility>
 
-#include "shell/modMain.h"
+#include "support/modFileUtil.h"
 
 namespace {
 
@@ -61,12 +61,22 @@ FileOpenFn wizard_SetFileOpenDialog(FileOpenFn fn) {
   return priExchange(gFileOpen, std::move(fn));
 }
 
-void wizard_Rig(const std::string& sJobFileSpec, const std::string& sJobProjectSpec,
-                const std::string& sProjectFileSpec, const std::string& sTemplateFileSpec,
-                std::int16_t nRigMode) {
+RigOutcome wizard_Rig(const std::string& sJobFileSpec, const std::string& sJobProjectSpec,
+                      const std::string& sProjectFileSpec, const std::string& sTemplateFileSpec,
+                      std::int16_t nRigMode) {
   if (gRig)
     return gRig(sJobFileSpec, sJobProjectSpec, sProjectFileSpec, sTemplateFileSpec, nRigMode);
-  (void)main_Rig(sJobFileSpec, sJobProjectSpec, sProjectFileSpec, sTemplateFileSpec, nRigMode);
+  return main_Rig(sJobFileSpec, sJobProjectSpec, sProjectFileSpec, sTemplateFileSpec, nRigMode);
+}
+
+PreviewResult wizard_Preview(const std::string& sJobFileSpec, const std::string& sJobProjectSpec) {
+  std::string sBaseDir;
+  if (!sJobProjectSpec.empty()) {
+    std::string sName;
+    file_SplitPath(sJobProjectSpec, sBaseDir, sName);
+  }
+  return main_Preview(sBaseDir,
+                      [&] { return wizard_Rig(sJobFileSpec, sJobProjectSpec, {}, {}, 0); });
 }
 
 bool wizard_tfRunInProgress() {

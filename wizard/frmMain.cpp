@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 
 #include "definitions/modSettings.h"
@@ -20,6 +21,7 @@
 #include "wizard/Pictures.h"
 #include "wizard/WinAnsi.h"
 #include "wizard/WizardShell.h"
+#include "wizard/frmPreview.h"
 #include "wizard/modHelpUtil.h"
 #include "wizard/modWizardLayout.h"
 
@@ -35,6 +37,7 @@ const char* const kPage1Instructions =
     "and, optionally, the VB project you want to rig.  "
     "If you don't select a project now, the Job will prompt "
     "you later, as necessary.";
+const char* const kPreviewStatus = "Preview only: no file was written";
 const char* const kPage2Instructions =
     "Zinth is ready to generate code for your project.  The status and "
     "progress of each step in the Job will be displayed on the "
@@ -133,19 +136,21 @@ void frmMain::priBuildPage1() {
 }
 
 void frmMain::priBuildButtons() {
-  // Pairs that belong together (Close and Help, Back and Next) stand 4 pixels apart, the
-  // groups 10 pixels; the row spans the etched line above it.
-  cmdClose = priButton("cmdClose", "&Close", {240, 4680, 1215, 330});
-  cmdHelp = priButton("cmdHelp", "&Help", {1515, 4680, 1215, 330});
-  cmdCancel = priButton("cmdCancel", "Cancel", {2880, 4680, 1215, 330});
-  cmdBack = priButton("cmdBack", "< &Back", {4245, 4680, 1215, 330});
-  cmdNext = priButton("cmdNext", "&Next >", {5520, 4680, 1215, 330});
-  cmdStart = priButton("cmdStart", "&Start", {6885, 4680, 1215, 330});
+  // Pairs that belong together (Close and Help, Back and Next, Preview and Start) stand 4
+  // pixels apart, the groups 12 pixels; the row spans the etched line above it.
+  cmdClose = priButton("cmdClose", "&Close", {240, 4680, 1020, 330});
+  cmdHelp = priButton("cmdHelp", "&Help", {1320, 4680, 1020, 330});
+  cmdCancel = priButton("cmdCancel", "Cancel", {2520, 4680, 1020, 330});
+  cmdBack = priButton("cmdBack", "< &Back", {3720, 4680, 1020, 330});
+  cmdNext = priButton("cmdNext", "&Next >", {4800, 4680, 1020, 330});
+  cmdPreview = priButton("cmdPreview", "Pre&view...", {6000, 4680, 1020, 330});
+  cmdStart = priButton("cmdStart", "&Start", {7080, 4680, 1020, 330});
   cmdHelpWiz = priButton("cmdHelpWiz", "&?", {7860, 120, 315, 330});
   QFont boldFont = font();
   boldFont.setBold(true);
   cmdHelpWiz->setFont(boldFont);
   cmdCancel->setEnabled(false);
+  cmdPreview->setEnabled(false);
   cmdStart->setEnabled(false);
 }
 
@@ -203,6 +208,7 @@ void frmMain::priConnect() {
   connect(cmdCancel, &QPushButton::clicked, this, &frmMain::priCancelClicked);
   connect(cmdBack, &QPushButton::clicked, this, &frmMain::pubPressBack);
   connect(cmdNext, &QPushButton::clicked, this, &frmMain::pubPressNext);
+  connect(cmdPreview, &QPushButton::clicked, this, &frmMain::priPreviewClicked);
   connect(cmdStart, &QPushButton::clicked, this, &frmMain::priStartClicked);
   connect(cmdHelpWiz, &QPushButton::clicked, this, &frmMain::priHelpWizClicked);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -253,6 +259,7 @@ void frmMain::priJobClicked() {
   rigerr::guard(kModule, "lstJob_Click", [this] {
     if (lstJob->selectedItems().isEmpty()) return;
     cmdNext->setEnabled(true);
+    cmdPreview->setEnabled(false);
     cmdStart->setEnabled(false);
   });
 }
@@ -311,6 +318,7 @@ void frmMain::pubPressBack() {
     priShowPage(1);
     cmdNext->setEnabled(!lstJob->selectedItems().isEmpty());
     cmdBack->setEnabled(false);
+    cmdPreview->setEnabled(false);
     cmdStart->setEnabled(false);
     priSetDefaultButton(cmdNext);
   });
@@ -322,6 +330,7 @@ void frmMain::pubPressNext() {
     wizlayout_FitText(lblInstructions, 8.25);
     m_nPageHelpTopic = 8;
     priShowPage(2);
+    cmdPreview->setEnabled(!wizard_tfRunInProgress());
     cmdStart->setEnabled(!wizard_tfRunInProgress());
     cmdBack->setEnabled(true);
     cmdNext->setEnabled(false);
@@ -342,31 +351,65 @@ void frmMain::priSetDefaultButton(QPushButton* button) {
   button->setDefault(true);
 }
 
+// The selected job and the project typed or picked, as full specs; false without a job, which
+// leaves nothing to run.
+bool frmMain::pritfRunRequest(std::string& sJobFileSpec, std::string& sProject) {
+  const QList<QListWidgetItem*> selected = lstJob->selectedItems();
+  sJobFileSpec.clear();
+  if (!selected.isEmpty()) {
+    sJobFileSpec =
+        file_sFullPathName(m_jobFiles.at(selected.front()->data(Qt::UserRole).toInt() - 1));
+  }
+  sProject = platform::trimBlanks(wizlayout_sFileSpec(cboProject->currentText()));
+  if (!sProject.empty()) sProject = file_sFullPathName(sProject);
+  if (!sJobFileSpec.empty()) return true;
+  cmdPreview->setEnabled(false);
+  cmdStart->setEnabled(false);
+  return false;
+}
+
 void frmMain::priStartClicked() {
   rigerr::guard(kModule, "cmdStart_Click", [this] {
     if (wizard_tfRunInProgress()) {
       cmdStart->setEnabled(false);
       return;
     }
-    const QList<QListWidgetItem*> selected = lstJob->selectedItems();
     std::string sJobFileSpec;
-    if (!selected.isEmpty()) {
-      sJobFileSpec =
-          file_sFullPathName(m_jobFiles.at(selected.front()->data(Qt::UserRole).toInt() - 1));
-    }
-    std::string sProject(platform::trimBlanks(wizlayout_sFileSpec(cboProject->currentText())));
-    if (!sProject.empty()) sProject = file_sFullPathName(sProject);
-    if (sJobFileSpec.empty()) {
-      cmdStart->setEnabled(false);
-      return;
-    }
-    wizard_Rig(sJobFileSpec, sProject, {}, {}, 0);
+    std::string sProject;
+    if (!pritfRunRequest(sJobFileSpec, sProject)) return;
+    (void)wizard_Rig(sJobFileSpec, sProject, {}, {}, 0);
     if (sProject.empty()) return;
     priProjectMRU(2, sProject);
     priProjectMRU(1, {});
     if (cboProject->count() == 0) return;
     cboProject->setCurrentIndex(0);
     priProjectClicked(0);
+  });
+}
+
+// The job runs as Start runs it, but in memory: no file changes, the recent projects and the
+// logs listed stay as they were. The preview window then shows what it would change, and its
+// Start runs the job for real.
+void frmMain::priPreviewClicked() {
+  rigerr::guard(kModule, "cmdPreview_Click", [this] {
+    if (wizard_tfRunInProgress()) {
+      cmdPreview->setEnabled(false);
+      return;
+    }
+    std::string sJobFileSpec;
+    std::string sProject;
+    if (!pritfRunRequest(sJobFileSpec, sProject)) return;
+    PreviewResult result;
+    {
+      m_tfPreviewing = true;
+      const auto restore = qScopeGuard([this] { m_tfPreviewing = false; });
+      result = wizard_Preview(sJobFileSpec, sProject);
+    }
+    priSetStatusLine(kPreviewStatus);
+    priSetMeterLine(preview_sOutcome(result));
+    // A cancelled preview was not wanted any more.
+    if (result.outcome == RigOutcome::Cancelled) return;
+    if (preview_tfShow(this, result)) priStartClicked();
   });
 }
 
@@ -378,10 +421,12 @@ void frmMain::priSetRunningState() {
   cmdClose->setEnabled(false);
   cmdBack->setEnabled(false);
   cmdNext->setEnabled(false);
+  cmdPreview->setEnabled(false);
   cmdStart->setEnabled(false);
 }
 
 void frmMain::priSetIdleState() {
+  cmdPreview->setEnabled(true);
   cmdStart->setEnabled(true);
   cmdStart->setFocus();
   cmdClose->setEnabled(true);

@@ -1,6 +1,6 @@
 #pragma once
 // The wizard window: page 1 picks a job from the gallery and, optionally, a project;
-// page 2 starts the run, shows its progress (status and meter lines, the bar, the ship
+// page 2 starts the run (or previews it), shows its progress (status and meter lines, the bar, the ship
 // travelling round the wizard picture) and lists the logs it wrote. The engine reaches it
 // only through the UI link, as the front end.
 
@@ -81,7 +81,9 @@ class frmMain : public QWidget, public FrontEnd {
   void priJobClicked();
   void priProjectClicked(int nIndex);
   void priBrowseClicked();
+  bool pritfRunRequest(std::string& sJobFileSpec, std::string& sProject);
   void priStartClicked();
+  void priPreviewClicked();
   void priCancelClicked();
   void priCloseClicked();
   void priHelpClicked();
@@ -111,6 +113,7 @@ class frmMain : public QWidget, public FrontEnd {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdBack = nullptr;
   QPushButton* cmdNext = nullptr;
+  QPushButton* cmdPreview = nullptr;
   QPushButton* cmdStart = nullptr;
   QPushButton* cmdHelpWiz = nullptr;
   std::array<QPixmap, 2> imgWizFrame;
@@ -132,4 +135,7 @@ class frmMain : public QWidget, public FrontEnd {
   QString m_qsDialogTitle;
   QString m_qsDialogInitDir;
   QPushButton* m_cmdDefault = nullptr;
+  // A preview run is going on: the logs it names are not written, so the list keeps the last
+  // run's.
+  bool m_tfPreviewing = false;
 };

@@ -213,6 +213,7 @@ void frmMain::priTurnShip(std::int16_t& nHeading, std::int16_t nNewHeading) {
 
 void frmMain::pubViewLogFileInit() {
   rigerr::guard(kModule, "pubViewLogFileInit", [this] {
+    if (m_tfPreviewing) return;
     lblLogs->setEnabled(false);
     cboLogs->clear();
     m_logFiles.clear();
@@ -226,6 +227,7 @@ void frmMain::pubViewLogFileInit() {
 // lower-cased one could name no file here).
 void frmMain::pubViewLogFileAdd(const std::string& sLogFileSpec, const std::string&) {
   rigerr::guard(kModule, "pubViewLogFileAdd", [&] {
+    if (m_tfPreviewing) return;
     const std::string sFileSpec = file_sFullPathName(sLogFileSpec);
     for (const std::string& sListed : m_logFiles) {
       if (platform::equalsNoCase(sListed, sFileSpec)) return;
@@ -237,6 +239,7 @@ void frmMain::pubViewLogFileAdd(const std::string& sLogFileSpec, const std::stri
 
 void frmMain::pubViewLogFileEnable() {
   rigerr::guard(kModule, "pubViewLogFileEnable", [this] {
+    if (m_tfPreviewing) return;
     if (cboLogs->count() == 0) return;
     lblLogs->setEnabled(true);
     cboLogs->setCurrentIndex(0);

@@ -100,7 +100,7 @@ class WizardFixture {
   [[nodiscard]] QStringList enabledButtons() const {
     QStringList names;
     for (const char* sName :
-         {"cmdClose", "cmdHelp", "cmdCancel", "cmdBack", "cmdNext", "cmdStart"}) {
+         {"cmdClose", "cmdHelp", "cmdCancel", "cmdBack", "cmdNext", "cmdPreview", "cmdStart"}) {
       if (button(sName)->isEnabled()) names << sName;
     }
     return names;

@@ -57,9 +57,10 @@ class FrmMainTest : public QObject {
         {"imgWizard", {16, 20, 149, 261}},      {"lblTitle", {184, 8, 337, 13}},
         {"picWizFrame_0", {184, 84, 361, 205}}, {"picWizFrame_1", {184, 84, 361, 205}},
         {"lstJob", {16, 16, 341, 108}},         {"cboProject", {16, 152, 341, 21}},
-        {"cmdBrowse", {276, 177, 81, 22}},      {"cmdClose", {16, 312, 81, 22}},
-        {"cmdStart", {459, 312, 81, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
+        {"cmdBrowse", {276, 177, 81, 22}},      {"cmdClose", {16, 312, 68, 22}},
+        {"cmdStart", {472, 312, 68, 22}},       {"cmdHelpWiz", {524, 8, 21, 22}},
         {"lblMeter", {16, 84, 341, 29}},        {"cboLogs", {16, 176, 341, 21}},
+        {"cmdPreview", {400, 312, 68, 22}},
     };
     for (const auto& [sName, rect] : cases) {
       QWidget* control = f.find(sName);
@@ -74,7 +75,7 @@ class FrmMainTest : public QObject {
     const std::vector<std::pair<const char*, QString>> buttons = {
         {"cmdClose", "&Close"}, {"cmdHelp", "&Help"},      {"cmdCancel", "Cancel"},
         {"cmdBack", "< &Back"}, {"cmdNext", "&Next >"},    {"cmdStart", "&Start"},
-        {"cmdHelpWiz", "&?"},   {"cmdBrowse", "Browse..."}};
+        {"cmdPreview", "Pre&view..."}, {"cmdHelpWiz", "&?"},   {"cmdBrowse", "Browse..."}};
     for (const auto& [sName, text] : buttons) QCOMPARE(f.button(sName)->text(), text);
     QCOMPARE(f.window->windowTitle(), QString("Zinth"));
     QCOMPARE(f.text("lblJob"), QString("Select the code-generator &Job you want to run:"));
@@ -112,7 +113,7 @@ class FrmMainTest : public QObject {
     QVERIFY(f.text("lblInstructions").startsWith("Zinth is ready to generate code"));
     QVERIFY(f.find("picWizFrame_0")->isHidden());
     QVERIFY(!f.find("picWizFrame_1")->isHidden());
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     QVERIFY(f.button("cmdStart")->isDefault());
     QVERIFY(!f.button("cmdNext")->isDefault());
     QCOMPARE(f.window->nPageHelpTopic(), 8);
@@ -130,7 +131,10 @@ class FrmMainTest : public QObject {
     QTest::keyClick(f.find("lstJob"), Qt::Key_Return);
     QCOMPARE(f.text("lblTitle"), QString("Ready To Rig"));
     int nRuns = 0;
-    wizard_SetRig([&](auto&&...) { ++nRuns; });
+    wizard_SetRig([&](auto&&...) {
+      ++nRuns;
+      return RigOutcome::Completed;
+    });
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     QVERIFY(!log_tfCancelled());
     QTest::keyClick(f.window.get(), Qt::Key_Enter);
@@ -178,6 +182,7 @@ class FrmMainTest : public QObject {
                       std::int16_t nMode) {
       calls.push_back(
           {sJob, sJobProject, sProject + "|" + sTemplate + "|" + std::to_string(nMode)});
+      return RigOutcome::Completed;
     });
     auto* combo = f.find<QComboBox>("cboProject");
     f.window->pubPressNext();
@@ -214,7 +219,10 @@ class FrmMainTest : public QObject {
   void startWithoutAJobDoesNothing() {
     WizardFixture f(priGallery("a.rij\r\n"));
     int nRuns = 0;
-    wizard_SetRig([&](auto&&...) { ++nRuns; });
+    wizard_SetRig([&](auto&&...) {
+      ++nRuns;
+      return RigOutcome::Completed;
+    });
     f.window->pubPressNext();
     f.button("cmdStart")->click();
     QCOMPARE(nRuns, 0);

@@ -182,7 +182,7 @@ class FrmMainRunTest : public QObject {
     QCOMPARE(f.dir.read("vb/modC.bas"), priModule("modC"));
     QVERIFY(pritfContains(f.dir.read("job.log") + f.dir.read("vb/zinth_steplog.txt"),
                           "[Cancel button pressed]"));
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     QCOMPARE(f.focusName(), QString("cmdStart"));
     // A cancelled job leaves its list of logs disabled.
     QVERIFY(!logs->isEnabled());
