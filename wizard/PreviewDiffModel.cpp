@@ -31,7 +31,8 @@ std::string prisLineBytes(std::string_view text) {
 
 int prinColumns(const std::string& text) {
   int nColumns = 0;
-  for (const char c : text) nColumns = c == '\t' ? (nColumns / kTabWidth + 1) * kTabWidth : nColumns + 1;
+  for (const char c : text)
+    nColumns = c == '\t' ? (nColumns / kTabWidth + 1) * kTabWidth : nColumns + 1;
   return nColumns;
 }
 
@@ -112,7 +113,8 @@ void PreviewDiffModel::pubSetRows(std::vector<DiffRow> rows) {
   m_rows = std::move(rows);
   m_nWidestLine = 0;
   for (const DiffRow& row : m_rows) {
-    m_nWidestLine = std::max(m_nWidestLine, static_cast<int>(prisMark(row.kind).size()) + prinColumns(row.text));
+    m_nWidestLine = std::max(m_nWidestLine,
+                             static_cast<int>(prisMark(row.kind).size()) + prinColumns(row.text));
   }
   endResetModel();
 }

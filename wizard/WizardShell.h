@@ -1,6 +1,6 @@
 #pragma once
-// What the wizard window asks of the program shell: the run driver and its preview, the run-in-progress
-// flag, the program's end, the settings file, and the file-open dialog. Each is a
+// What the wizard window asks of the program shell: the run driver and its preview, the
+// run-in-progress flag, the program's end, the settings file, and the file-open dialog. Each is a
 // replaceable function, so tests drive the window without ending the process, and can
 // run a fake job or pre-answer the dialog.
 
@@ -15,8 +15,8 @@ class QWidget;
 
 using RigFn =
     std::function<RigOutcome(const std::string& sJobFileSpec, const std::string& sJobProjectSpec,
-                       const std::string& sProjectFileSpec, const std::string& sTemplateFileSpec,
-                       std::int16_t nRigMode)>;
+                             const std::string& sProjectFileSpec,
+                             const std::string& sTemplateFileSpec, std::int16_t nRigMode)>;
 using FlagFn = std::function<bool()>;
 using EndFn = std::function<void()>;
 using SpecFn = std::function<std::string()>;

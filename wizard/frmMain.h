@@ -1,8 +1,8 @@
 #pragma once
 // The wizard window: page 1 picks a job from the gallery and, optionally, a project;
-// page 2 starts the run (or previews it), shows its progress (status and meter lines, the bar, the ship
-// travelling round the wizard picture) and lists the logs it wrote. The engine reaches it
-// only through the UI link, as the front end.
+// page 2 starts the run (or previews it), shows its progress (status and meter lines, the bar, the
+// ship travelling round the wizard picture) and lists the logs it wrote. The engine reaches it only
+// through the UI link, as the front end.
 
 #include <QPixmap>
 #include <QWidget>

@@ -91,8 +91,7 @@ std::string preview_sOutcome(const PreviewResult& result) {
       return "Completed: " + sFiles;
     case RigOutcome::CompletedWithErrors:
       return "Completed with errors: " +
-             prisCount(static_cast<std::size_t>(result.nErrors), "error", "errors") + "; " +
-             sFiles;
+             prisCount(static_cast<std::size_t>(result.nErrors), "error", "errors") + "; " + sFiles;
     case RigOutcome::Halted:
       return "Halted: " + sFiles;
     case RigOutcome::Cancelled:
@@ -258,8 +257,8 @@ void frmPreview::priFileSelected(int nRow) {
 
 // The line column is as wide as the widest line, and at least fills the view.
 void frmPreview::priFitTextColumn() {
-  const int nText = grdDiff->fontMetrics().horizontalAdvance('M') * m_model->nWidestLine() +
-                    kCellPadding;
+  const int nText =
+      grdDiff->fontMetrics().horizontalAdvance('M') * m_model->nWidestLine() + kCellPadding;
   const int nRoom = grdDiff->viewport()->width() -
                     grdDiff->columnWidth(PreviewDiffModel::kOldColumn) -
                     grdDiff->columnWidth(PreviewDiffModel::kNewColumn);

@@ -25,6 +25,7 @@ class frmPreview : public QDialog {
   // The result must outlive the window.
   explicit frmPreview(const PreviewResult& result, QWidget* parent = nullptr);
 
+  [[nodiscard]] const PreviewResult& result() const { return m_result; }
   [[nodiscard]] const PreviewDiffModel& diffModel() const { return *m_model; }
 
  protected:

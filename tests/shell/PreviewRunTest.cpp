@@ -2,7 +2,6 @@
 // real run writes, the project and the logs stay untouched, and /CHECK's exit status tells CI.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DirListing.h"
 #include "shell/BatchRunSupport.h"
 
 namespace {
@@ -51,24 +51,8 @@ class PreviewRun : public batchtest::BatchRun {
   }
   [[nodiscard]] std::string tpl() const { return tmp_.file("tpl/errtrap.rig"); }
 
-  // Every entry under the directory with its size, time and content: what must not change.
   [[nodiscard]] std::map<std::string, std::string> listing(const std::string& dir) const {
-    std::map<std::string, std::string> entries;
-    std::vector<fs::path> paths = {tmp_.file(dir)};
-    for (const auto& entry : fs::recursive_directory_iterator(tmp_.file(dir))) {
-      paths.push_back(entry.path());
-    }
-    for (const fs::path& path : paths) {
-      const fs::directory_entry entry(path);
-      struct stat st {};
-      ::lstat(entry.path().c_str(), &st);
-      std::string facts = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) +
-                          "." + std::to_string(st.st_mtim.tv_nsec) + " " +
-                          std::to_string(st.st_mode);
-      if (entry.is_regular_file()) facts += " " + readBytes(entry.path());
-      entries[fs::relative(entry.path(), tmp_.file(dir)).string()] = facts;
-    }
-    return entries;
+    return testutil::listing(tmp_.file(dir));
   }
   // The project's own files (no logs or backups), by relative path.
   [[nodiscard]] std::map<std::string, std::string> projectFiles(const std::string& dir) const {

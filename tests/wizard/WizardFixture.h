@@ -12,18 +12,41 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/TempDir.h"
 #include "log/modRigLog.h"
 #include "log/modUILink.h"
+#include "platform/Process.h"
 #include "platform/Ui.h"
+#include "shell/modMain.h"
 #include "wizard/WizardShell.h"
 #include "wizard/frmMain.h"
 
 namespace wizardtest {
+
+inline std::string priCrlf(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Runs the program entry with the command line; standard output and error are kept from
+// the test's own output.
+inline void priMain(const std::string& sCommandLine) {
+  std::ostringstream out;
+  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+  std::streambuf* savedErr = std::cerr.rdbuf(out.rdbuf());
+  platform::setCommandLine(sCommandLine);
+  (void)Main();
+  std::cout.rdbuf(savedOut);
+  std::cerr.rdbuf(savedErr);
+}
 
 struct DialogCall {
   QString title;

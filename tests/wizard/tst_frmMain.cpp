@@ -73,8 +73,8 @@ class FrmMainTest : public QObject {
     WizardFixture f;
     f.window->pubPressBack();
     const std::vector<std::pair<const char*, QString>> buttons = {
-        {"cmdClose", "&Close"}, {"cmdHelp", "&Help"},      {"cmdCancel", "Cancel"},
-        {"cmdBack", "< &Back"}, {"cmdNext", "&Next >"},    {"cmdStart", "&Start"},
+        {"cmdClose", "&Close"},        {"cmdHelp", "&Help"},   {"cmdCancel", "Cancel"},
+        {"cmdBack", "< &Back"},        {"cmdNext", "&Next >"}, {"cmdStart", "&Start"},
         {"cmdPreview", "Pre&view..."}, {"cmdHelpWiz", "&?"},   {"cmdBrowse", "Browse..."}};
     for (const auto& [sName, text] : buttons) QCOMPARE(f.button(sName)->text(), text);
     QCOMPARE(f.window->windowTitle(), QString("Zinth"));
@@ -113,7 +113,8 @@ class FrmMainTest : public QObject {
     QVERIFY(f.text("lblInstructions").startsWith("Zinth is ready to generate code"));
     QVERIFY(f.find("picWizFrame_0")->isHidden());
     QVERIFY(!f.find("picWizFrame_1")->isHidden());
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(),
+             QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     QVERIFY(f.button("cmdStart")->isDefault());
     QVERIFY(!f.button("cmdNext")->isDefault());
     QCOMPARE(f.window->nPageHelpTopic(), 8);

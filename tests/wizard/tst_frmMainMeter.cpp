@@ -49,7 +49,8 @@ class FrmMainMeterTest : public QObject {
     QFETCH(QString, outcome);
     WizardFixture f("[JobGallery]\r\nDefault = a.rij\r\n");
     f.window->pubPressNext();
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(),
+             QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     f.fakeRun(outcome.toStdString(), [&] {
       QCOMPARE(f.enabledButtons(), QStringList({"cmdHelp", "cmdCancel"}));
       QCOMPARE(f.focusName(), QString("cmdCancel"));
@@ -59,7 +60,8 @@ class FrmMainMeterTest : public QObject {
       f.window->pubPressNext();
       QVERIFY(!f.button("cmdStart")->isEnabled());
     });
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(),
+             QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     QCOMPARE(f.focusName(), QString("cmdStart"));
     QCOMPARE(f.text("lblMeter"), outcome);
     QCOMPARE(f.text("lblStatus"), QString());

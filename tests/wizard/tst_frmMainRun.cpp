@@ -24,11 +24,8 @@ using wizardtest::WizardFixture;
 
 namespace {
 
-std::string priCrlf(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using wizardtest::priCrlf;
+using wizardtest::priMain;
 
 const std::string kTemplate =
     priCrlf({"[ProcBegin_Block]", "In %ProcID%", "[ProcExit_Block]", "Out", "[ProcEnd_Block]",
@@ -60,18 +57,6 @@ void priWriteFixtureJob(const TempDir& dir) {
                                    "Module=modC; modC.bas"}));
   dir.write("job.rij", priCrlf({"[Settings]", "Title = Fixture job", "[Step One]",
                                 "Project = " + dir.file("vb/App.vbp"), "Apply = rig.rig"}));
-}
-
-// Runs the program entry with the command line; standard output and error are kept from
-// the test's own output.
-void priMain(const std::string& sCommandLine) {
-  std::ostringstream out;
-  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-  std::streambuf* savedErr = std::cerr.rdbuf(out.rdbuf());
-  platform::setCommandLine(sCommandLine);
-  (void)Main();
-  std::cout.rdbuf(savedOut);
-  std::cerr.rdbuf(savedErr);
 }
 
 bool pritfContains(const std::string& sText, const std::string& sPart) {
@@ -182,7 +167,8 @@ class FrmMainRunTest : public QObject {
     QCOMPARE(f.dir.read("vb/modC.bas"), priModule("modC"));
     QVERIFY(pritfContains(f.dir.read("job.log") + f.dir.read("vb/zinth_steplog.txt"),
                           "[Cancel button pressed]"));
-    QCOMPARE(f.enabledButtons(), QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
+    QCOMPARE(f.enabledButtons(),
+             QStringList({"cmdClose", "cmdHelp", "cmdBack", "cmdPreview", "cmdStart"}));
     QCOMPARE(f.focusName(), QString("cmdStart"));
     // A cancelled job leaves its list of logs disabled.
     QVERIFY(!logs->isEnabled());
