@@ -26,13 +26,13 @@ constexpr const char* kCaption = "Zinth Preview";
 
 // Sizes in twips: the window as it opens and at its smallest, the margins, the file list's
 // share of the width, and the buttons as on the wizard.
-constexpr int kWidth = 10500;
-constexpr int kHeight = 7050;
+constexpr int kWidth = 11400;
+constexpr int kHeight = 7200;
 constexpr int kMinWidth = 6600;
 constexpr int kMinHeight = 4200;
 constexpr int kMargin = 240;
 constexpr int kGap = 120;
-constexpr int kFilesWidth = 2700;
+constexpr int kFilesWidth = 2250;
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 330;
 // Pixels of room around a cell's text.

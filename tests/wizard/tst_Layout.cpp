@@ -10,6 +10,7 @@
 #include "rigerr/modRigErr.h"
 #include "wizard/HelpWindow.h"
 #include "wizard/frmAbout.h"
+#include "wizard/frmPreview.h"
 #include "wizard/frmRigErr.h"
 
 using wizardtest::WizardFixture;
@@ -72,6 +73,22 @@ class LayoutTest : public QObject {
       });
       f.window->pubViewLogFileEnable();
       QVERIFY(pritfSound(*f.window, scale));
+    });
+  }
+
+  // With files and errors, and with nothing to change.
+  void previewWindow() {
+    PreviewResult result;
+    result.outcome = RigOutcome::CompletedWithErrors;
+    result.nErrors = 3;
+    result.changes.push_back({"forms/frmPayroll.frm", "Sub A()\r\nEnd Sub\r\n",
+                              "Sub A()\r\n    Push \"A\"\r\nEnd Sub\r\n"});
+    const PreviewResult none;
+    layoutcheck::atFontScales([&](double scale) {
+      frmPreview window(result);
+      QVERIFY(pritfSound(window, scale));
+      frmPreview empty(none);
+      QVERIFY(pritfSound(empty, scale));
     });
   }
 

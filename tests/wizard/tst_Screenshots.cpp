@@ -1,15 +1,19 @@
 // Pictures of the windows for review, written only when ZINTH_SCREENSHOT_DIR names a
 // directory:
 //   ZINTH_SCREENSHOT_DIR=/tmp/shots ZINTH_TEST_CLASS=ScreenshotTest wizard/zinthgui_tests
-// gives wizard-page1.png, wizard-page2-running.png, wizard-page2-done.png, about.png,
-// help-topic.png, error-cascade.png and project-dialog.png.
+// gives wizard-page1.png, wizard-page2-running.png, wizard-page2-done.png,
+// wizard-preview.png, about.png, help-topic.png, error-cascade.png and project-dialog.png.
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "WizardFixture.h"
 #include "WizardTests.h"
@@ -17,7 +21,9 @@
 #include "rigerr/ProcScope.h"
 #include "rigerr/modRigErr.h"
 #include "wizard/HelpWindow.h"
+#include "wizard/PreviewDiffModel.h"
 #include "wizard/frmAbout.h"
+#include "wizard/frmPreview.h"
 #include "wizard/frmRigErr.h"
 
 using wizardtest::WizardFixture;
@@ -83,6 +89,39 @@ class ScreenshotTest : public QObject {
       f.window->pubViewLogFileEnable();
     });
     save(f.window.get(), "wizard-page2-done.png");
+  }
+
+  // The sample project before and after the error-trapping Apply, its form selected (an in-line
+  // exit re-coded).
+  void previewWindow() {
+    const auto read = [](const std::string& sPath) {
+      std::ifstream in(sPath, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string sSource = ZINTH_SOURCE_DIR;
+    PreviewResult result;
+    result.outcome = RigOutcome::Completed;
+    result.changes.push_back(
+        {"ZinthErr.bas", std::nullopt, read(sSource + "/templates/errtrap/ZinthErr.bas")});
+    for (const char* sName :
+         {"Tally.vbp", "modTally.bas", "frmTally.frm", "clsLedger.cls", "ctlGauge.ctl"}) {
+      result.changes.push_back({sName, read(sSource + "/samples/tally/" + sName),
+                                read(sSource + "/tests/golden-shipped/errtrap/apply/" + sName)});
+    }
+    frmPreview window(result);
+    window.show();
+    window.findChild<QListWidget*>("lstFiles")->setCurrentRow(3);
+    QCoreApplication::processEvents();
+    // Down to the re-coded exit, so that removed and added lines show together.
+    const auto& rows = window.diffModel().rows();
+    const auto removed = std::find_if(rows.begin(), rows.end(), [](const DiffRow& row) {
+      return row.kind == DiffRowKind::Removed;
+    });
+    QVERIFY(removed != rows.end());
+    auto* grid = window.findChild<QTableView*>("grdDiff");
+    grid->scrollTo(grid->model()->index(static_cast<int>(removed - rows.begin()), 0),
+                   QAbstractItemView::PositionAtCenter);
+    save(&window, "wizard-preview.png");
   }
 
   // The project prompt in a folder of projects, once the folder is read.
