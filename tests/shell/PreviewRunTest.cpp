@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "common/DirListing.h"
+#include "platform/FileSystem.h"
 #include "shell/BatchRunSupport.h"
+#include "shell/modMain.h"
 
 namespace {
 
@@ -181,6 +183,33 @@ TEST_F(PreviewRun, SummaryAgreesWithTheRun) {
   EXPECT_NE(jobLog.find("        Summary:\r\n          Modules rigged:         " +
                         std::to_string(nModules) + "\r\n"),
             std::string::npos);
+}
+
+// The wizard's preview: paths relative to the folder given, or to the deepest one that holds
+// every changed file; the contents before and after; the disk untouched.
+TEST(MainPreview, ShowsPathsRelativeToTheBaseOrTheCommonFolder) {
+  const TempDir tmp;
+  tmp.write("vb/a.bas", "old\n");
+  fs::create_directories(tmp.file("vb/sub"));
+  const auto run = [&] {
+    platform::replaceFileAtomically(tmp.file("vb/a.bas"), "new\n");
+    platform::replaceFileAtomically(tmp.file("vb/sub/b.bas"), "b\n");
+    return RigOutcome::Completed;
+  };
+  const PreviewResult common = main_Preview("", run);
+  ASSERT_EQ(common.changes.size(), 2u);
+  EXPECT_EQ(common.outcome, RigOutcome::Completed);
+  EXPECT_EQ(common.changes[0].sShownPath, "a.bas");
+  EXPECT_EQ(common.changes[0].before, std::optional<std::string>("old\n"));
+  EXPECT_EQ(common.changes[0].after, "new\n");
+  EXPECT_EQ(common.changes[1].sShownPath, "sub/b.bas");
+  EXPECT_EQ(common.changes[1].before, std::nullopt);
+  const PreviewResult based = main_Preview(tmp.file("vb/sub"), run);
+  ASSERT_EQ(based.changes.size(), 2u);
+  EXPECT_EQ(based.changes[0].sShownPath, "../a.bas");
+  EXPECT_EQ(based.changes[1].sShownPath, "b.bas");
+  EXPECT_EQ(tmp.read("vb/a.bas"), "old\n");
+  EXPECT_FALSE(fs::exists(tmp.file("vb/sub/b.bas")));
 }
 
 }  // namespace
