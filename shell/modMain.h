@@ -96,12 +96,13 @@ struct PreviewChange {
 struct PreviewResult {
   RigOutcome outcome = RigOutcome::Error;
   int nErrors = 0;
+  std::string sShownBase;  // the directory the shown paths are relative to
   std::vector<PreviewChange> changes;
 };
 
 // Runs the job in memory (nothing reaches the disk) and returns what it would change. Paths are
-// shown relative to sBaseDir; an empty one stands for the deepest directory that holds every
-// changed file.
+// shown relative to sBaseDir; an empty one, or one that some changed file lies outside, gives
+// way to the deepest directory that holds it and every changed file (no path shows "..").
 [[nodiscard]] PreviewResult main_Preview(const std::string& sBaseDir,
                                          const std::function<RigOutcome()>& run);
 // Runs the job in memory and reports what it would change on out: the unified diff, or the

@@ -2,6 +2,7 @@
 // unified diff ("/DIFF"), as a list of files ("/CHECK"), or handed to the wizard's preview.
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,8 @@ std::string prisShownPath(const std::string& sPath, const fs::path& baseDir) {
   return relative.empty() ? sPath : relative.generic_string();
 }
 
-// The deepest directory above every path.
-fs::path priCommonDir(const std::vector<platform::dryrun::Change>& changes) {
-  fs::path common;
+// The deepest directory that holds start (when given) and every changed file.
+fs::path priCommonDir(const std::vector<platform::dryrun::Change>& changes, fs::path common = {}) {
   for (const platform::dryrun::Change& change : changes) {
     const fs::path dir = fs::path(change.path).parent_path();
     if (common.empty()) {
@@ -37,6 +37,15 @@ fs::path priCommonDir(const std::vector<platform::dryrun::Change>& changes) {
     common = shared;
   }
   return common;
+}
+
+// Some file lies outside the base directory: "../" paths, which patch and git refuse.
+bool pritfOutside(const std::vector<platform::dryrun::Change>& changes, const fs::path& baseDir) {
+  for (const platform::dryrun::Change& change : changes) {
+    const fs::path relative = fs::path(change.path).lexically_relative(baseDir);
+    if (relative.empty() || *relative.begin() == "..") return true;
+  }
+  return false;
 }
 
 // The dry run ends however the run ends, so later writes reach the disk again.
@@ -58,7 +67,11 @@ PreviewResult main_Preview(const std::string& sBaseDir, const std::function<RigO
     changes = platform::dryrun::changes();
   }
   result.nErrors = log_nErrorCount();
-  const fs::path baseDir = sBaseDir.empty() ? priCommonDir(changes) : fs::path(sBaseDir);
+  fs::path baseDir = sBaseDir.empty() ? priCommonDir(changes) : fs::path(sBaseDir);
+  // A module the project takes from a folder beside its own (..\Common\modUtil.bas)
+  // moves the base up to the folder that holds both.
+  if (pritfOutside(changes, baseDir)) baseDir = priCommonDir(changes, baseDir.lexically_normal());
+  result.sShownBase = baseDir.string();
   result.changes.reserve(changes.size());
   for (platform::dryrun::Change& change : changes) {
     result.changes.push_back(
@@ -70,6 +83,11 @@ PreviewResult main_Preview(const std::string& sBaseDir, const std::function<RigO
 int main_nRunPreview(PreviewMode mode, const std::string& sBaseDir,
                      const std::function<RigOutcome()>& run, std::ostream& out) {
   const PreviewResult result = main_Preview(sBaseDir, run);
+  if (fs::path(result.sShownBase).lexically_normal() != fs::path(sBaseDir).lexically_normal() &&
+      !result.changes.empty()) {
+    std::cerr << "Zinth: some files that would change lie outside " << sBaseDir
+              << "; paths are relative to " << result.sShownBase << "." << std::endl;
+  }
   for (const PreviewChange& change : result.changes) {
     if (mode == PreviewMode::Diff) {
       out << diff_sUnified(change.before, change.after, "a/" + change.sShownPath,

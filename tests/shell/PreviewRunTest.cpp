@@ -104,6 +104,36 @@ TEST_F(PreviewRun, DiffPatchedGivesWhatTheRealRunWrites) {
   }
 }
 
+// A project that takes a module from a folder beside its own: the paths start at the folder
+// that holds both (patch refuses "../"), standard error says so, and patch -p1 there gives
+// what the real run writes.
+TEST_F(PreviewRun, AModuleBesideTheProjectFolderMovesThePathsBase) {
+  for (const char* dir : {"real", "prev"}) {
+    const std::string app = std::string(dir) + "/app";
+    fs::create_directories(tmp_.file(app));
+    fs::create_directories(tmp_.file(std::string(dir) + "/common"));
+    for (const char* file : {"Tally.vbp", "frmTally.frm", "clsLedger.cls", "ctlGauge.ctl"}) {
+      fs::rename(tmp_.file(std::string(dir) + "/" + file), tmp_.file(app + "/" + file));
+    }
+    fs::rename(tmp_.file(std::string(dir) + "/modTally.bas"),
+               tmp_.file(std::string(dir) + "/common/modTally.bas"));
+    std::string vbp = tmp_.read(app + "/Tally.vbp");
+    const std::string line = "Module=modTally; modTally.bas";
+    vbp.replace(vbp.find(line), line.size(), "Module=modTally; ..\\common\\modTally.bas");
+    tmp_.write(app + "/Tally.vbp", vbp);
+  }
+  const batchtest::ProgramRun diff =
+      run({tmp_.file("prev/app/Tally.vbp"), "/APPLY", tpl(), "/DIFF"});
+  ASSERT_EQ(diff.status, 0) << diff.err;
+  EXPECT_NE(diff.out.find("+++ b/common/modTally.bas"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("+++ b/app/frmTally.frm"), std::string::npos);
+  EXPECT_EQ(diff.out.find("../"), std::string::npos);
+  EXPECT_NE(diff.err.find("paths are relative to"), std::string::npos) << diff.err;
+  ASSERT_EQ(run({tmp_.file("real/app/Tally.vbp"), "/APPLY", tpl()}).status, 0);
+  patch("prev", diff.out);
+  EXPECT_EQ(projectFiles("prev"), projectFiles("real"));
+}
+
 TEST_F(PreviewRun, CheckTellsWhetherTheProjectIsRigged) {
   const batchtest::ProgramRun unrigged = preview("/APPLY", "/CHECK");
   EXPECT_EQ(unrigged.status, 4);
@@ -206,8 +236,10 @@ TEST(MainPreview, ShowsPathsRelativeToTheBaseOrTheCommonFolder) {
   EXPECT_EQ(common.changes[1].before, std::nullopt);
   const PreviewResult based = main_Preview(tmp.file("vb/sub"), run);
   ASSERT_EQ(based.changes.size(), 2u);
-  EXPECT_EQ(based.changes[0].sShownPath, "../a.bas");
-  EXPECT_EQ(based.changes[1].sShownPath, "b.bas");
+  // A file outside the folder given moves the base up: patch and git refuse "../" paths.
+  EXPECT_EQ(fs::path(based.sShownBase), fs::path(tmp.file("vb")));
+  EXPECT_EQ(based.changes[0].sShownPath, "a.bas");
+  EXPECT_EQ(based.changes[1].sShownPath, "sub/b.bas");
   EXPECT_EQ(tmp.read("vb/a.bas"), "old\n");
   EXPECT_FALSE(fs::exists(tmp.file("vb/sub/b.bas")));
 }
