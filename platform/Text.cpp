@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -46,6 +47,15 @@ struct CaseTables {
 
 constexpr CaseTables kCase;
 
+// The next byte c at or after pos (up to last), or nullptr; next is the last answer, kept so
+// that a byte found far ahead is not searched for again.
+const char* prisNextByte(const char* next, const char* pos, const char* last, char c) noexcept {
+  if (next == nullptr) return nullptr;
+  if (next < pos) next = pos;
+  if (*next == c) return next;
+  return static_cast<const char*>(std::memchr(next, c, static_cast<std::size_t>(last - next) + 1));
+}
+
 }  // namespace
 
 char toUpper(char c) noexcept {
@@ -79,11 +89,26 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
   if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.empty()) return from;
+  // The needle's first byte in either case is found with memchr: most lines hold neither.
   const char first = toLower(needle.front());
-  for (std::size_t pos = from; pos + needle.size() <= hay.size(); ++pos) {
-    if (toLower(hay[pos]) == first && equalsNoCase(hay.substr(pos, needle.size()), needle)) {
-      return pos;
+  const char other = toLower(toUpper(first)) == first ? toUpper(first) : first;
+  const std::string_view rest = needle.substr(1);
+  const char* const begin = hay.data();
+  const char* const last = begin + (hay.size() - needle.size());  // the last possible start
+  const char* nextFirst = begin + from;
+  const char* nextOther = other == first ? nullptr : begin + from;
+  for (const char* pos = begin + from; pos <= last;) {
+    nextFirst = prisNextByte(nextFirst, pos, last, first);
+    nextOther = prisNextByte(nextOther, pos, last, other);
+    const char* candidate = nextFirst;
+    if (nextOther != nullptr && (candidate == nullptr || nextOther < candidate)) {
+      candidate = nextOther;
     }
+    if (candidate == nullptr) break;
+    if (equalsNoCase(std::string_view(candidate + 1, rest.size()), rest)) {
+      return static_cast<std::size_t>(candidate - begin);
+    }
+    pos = candidate + 1;
   }
   return std::string_view::npos;
 }

@@ -37,11 +37,11 @@ std::string prisWithoutLiterals(const std::string& sLine) {
 }
 
 // A trigger string fires when the line contains it or matches it as a whole pattern;
-// inside string literals only when it holds a quote itself.
-bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
+// inside string literals only when it holds a quote itself. sCode is the line without
+// its literals' text (the line itself when it holds none).
+bool pritfLineMatches(std::string_view sLine, std::string_view sCode, const LikePattern& trigger) {
   const std::string& sTrigger = trigger.sPattern();
-  const std::string sText =
-      sTrigger.find('"') == std::string::npos ? prisWithoutLiterals(sLine) : sLine;
+  const std::string_view sText = sTrigger.find('"') == std::string::npos ? sCode : sLine;
   return platform::findNoCase(sText, sTrigger) != std::string::npos || trigger.tfMatches(sText);
 }
 
@@ -59,9 +59,14 @@ enum class Fired { No, Trigger, LineCount };
 Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
                       const std::string& sWhat) {
   const SeriesState& s = state();
+  std::string sStripped;
   for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+    const std::string& sLine = s.logicalLines[i];
+    const bool tfLiterals = sLine.find('"') != std::string::npos;
+    if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
+    const std::string_view sCode = tfLiterals ? std::string_view(sStripped) : sLine;
     for (const LikePattern& trigger : *triggers) {
-      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
+      if (!pritfLineMatches(sLine, sCode, trigger)) continue;
       log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
                         s.rawLines[i] + "\"");
       return Fired::Trigger;

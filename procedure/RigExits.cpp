@@ -32,14 +32,38 @@ struct Recoded {
   }
 };
 
+// Which exit keywords ("Exit Sub", "Exit Function", "Exit Property": 0, 1, 2) stand at
+// nPos, where the line holds "Exit "; -1 for none.
+int prinExitKind(std::string_view sLine, std::size_t nPos) {
+  if (nPos == std::string_view::npos) return -1;
+  const std::string_view sRest = sLine.substr(nPos + 5);
+  int nKind = 0;
+  for (const std::string_view sWord : {"Sub", "Function", "Property"}) {
+    if (sRest.size() >= sWord.size() &&
+        platform::equalsNoCase(sRest.substr(0, sWord.size()), sWord))
+      return nKind;
+    ++nKind;
+  }
+  return -1;
+}
+
+// Some exit keyword's first place in the line is behind its start: code stands before it.
+// One walk over the line's "Exit " finds each keyword's first place.
+bool pritfExitAfterStart(std::string_view sLine) {
+  bool tfSeen[3] = {false, false, false};
+  for (std::size_t nPos = platform::findNoCase(sLine, "Exit "); nPos != std::string_view::npos;
+       nPos = platform::findNoCase(sLine, "Exit ", nPos + 1)) {
+    const int nKind = prinExitKind(sLine, nPos);
+    if (nKind < 0 || tfSeen[nKind]) continue;
+    if (nPos > 0) return true;
+    tfSeen[nKind] = true;
+  }
+  return false;
+}
+
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
-  bool tfInside = false;
-  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    const std::size_t nPos = platform::findNoCase(sLogical, sExit);
-    if (nPos != std::string::npos && nPos > 0) tfInside = true;
-  }
-  if (!tfInside) return false;
+  if (!pritfExitAfterStart(sLogical)) return false;
   LineList words;
   text_Split(sLogical, " ", words);
   const int n = words.ubound();
@@ -201,8 +225,9 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
 }
 
 bool pritfHoldsExit(const std::string& sLogical) {
-  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    if (platform::findNoCase(sLogical, sExit) != std::string::npos) return true;
+  for (std::size_t nPos = platform::findNoCase(sLogical, "Exit "); nPos != std::string::npos;
+       nPos = platform::findNoCase(sLogical, "Exit ", nPos + 1)) {
+    if (prinExitKind(sLogical, nPos) >= 0) return true;
   }
   return false;
 }
@@ -285,20 +310,37 @@ void priReCodeStatements(std::vector<std::string>& notes) {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     const int nLast = s.rawLines.ubound();
+    const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
     Recoded result;
-    for (int i = 1; i <= nLast; ++i) {
-      Recoded lines;
-      const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
-      const bool tfDone =
-          (tfEnd && pritfReCodeEndLine(s.rawLines[i], prinCountLeadingSpaces(s.rawLines[1]), lines,
-                                       notes)) ||
-          (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
-      if (tfDone) {
-        priAppendRecoded(result, lines);
-        continue;
+    // Lines that stay as they are move over rather than being copied; should re-coding fail
+    // half-way, they move back, so the chunk is as it was.
+    std::vector<std::pair<int, int>> moved;  // (line of the chunk, line of the result)
+    moved.reserve(static_cast<std::size_t>(nLast));
+    try {
+      for (int i = 1; i <= nLast; ++i) {
+        Recoded lines;
+        const bool tfEnd =
+            i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
+        const bool tfDone =
+            (tfEnd && pritfReCodeEndLine(s.rawLines[i], nIndent, lines, notes)) ||
+            (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
+        if (tfDone) {
+          priAppendRecoded(result, lines);
+          continue;
+        }
+        if (result.raw.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
+        moved.emplace_back(i, result.raw.ubound() + 1);
+        result.raw.append(std::move(s.rawLines[i]));
+        result.logical.append(std::move(s.logicalLines[i]));
       }
-      result.raw.append(s.rawLines[i]);
-      result.logical.append(s.logicalLines[i]);
+    } catch (...) {
+      for (const auto& [nLine, nResult] : moved) {
+        if (nResult <= result.raw.ubound()) s.rawLines[nLine] = std::move(result.raw[nResult]);
+        if (nResult <= result.logical.ubound()) {
+          s.logicalLines[nLine] = std::move(result.logical[nResult]);
+        }
+      }
+      throw;
     }
     s.rawLines = std::move(result.raw);
     s.logicalLines = std::move(result.logical);

@@ -39,4 +39,5 @@ class LikePattern {
   std::size_t nFinal_ = 0;             // the state reached when every token matched
   std::vector<std::uint64_t> accept_;  // per byte: the states that byte may enter
   std::vector<std::uint64_t> loop_;    // states a star lets stay on any byte
+  std::string sRequired_;              // plain bytes every matching text holds
 };
