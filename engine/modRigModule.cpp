@@ -66,13 +66,14 @@ void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
     for (;;) {
       priReadPhysicalLine(in, sPhysical);
       sRawLine += sPhysical;
-      sLogicalLine += procedure_sTrimNoise(sPhysical);
+      sLogicalLine += procedure_svTrimNoise(sPhysical);
       if (!pritfContinued(sRawLine) || pritfAtEnd(in)) break;
       sRawLine += sLineEnd;
       sLogicalLine.resize(sLogicalLine.size() >= 2 ? sLogicalLine.size() - 2 : 0);
-      sLogicalLine = std::string(platform::trimRightBlanks(sLogicalLine)) + " ";
+      sLogicalLine.resize(platform::trimRightBlanks(sLogicalLine).size());
+      sLogicalLine += ' ';
     }
-    sLogicalLine = procedure_sTrimComments(sLogicalLine);
+    sLogicalLine.resize(procedure_nCodeLength(sLogicalLine));
   });
 }
 
@@ -88,17 +89,19 @@ void priWriteSourceBlock(std::ostream& out, const Lines& rawLines, const std::st
 // spoils its chunk alone (an error event): the chunk keeps its raw lines and is left unrigged.
 void priAddStatement(Chunk& chunk, const std::string& sRaw, const std::string& sLogical) {
   if (!chunk.tfSpoiled) {
-    const bool tfAdded = rigerr::guard(kModule, "priAddStatement", false, [&] {
-      if (sRaw.size() > static_cast<std::size_t>(kMaxTextLength) ||
-          sLogical.size() > static_cast<std::size_t>(kMaxTextLength) ||
-          chunk.rawLines.ubound() >= kMaxLines) {
-        vb::raise(vb::kErrOverflow);
-      }
+    const bool tfFits = sRaw.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+                        sLogical.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+                        chunk.rawLines.ubound() < kMaxLines;
+    // Every statement comes this way: the handler is set up only for the overflow it reports.
+    if (tfFits) {
       chunk.rawLines.append(sRaw);
       chunk.logicalLines.append(sLogical);
+      return;
+    }
+    (void)rigerr::guard(kModule, "priAddStatement", false, [&] {
+      vb::raise(vb::kErrOverflow);
       return true;
     });
-    if (tfAdded) return;
     chunk.tfSpoiled = true;
     const std::vector<std::string> rawLines = chunk.rawLines.toVector();
     // The raw lines of the statements both lists hold.

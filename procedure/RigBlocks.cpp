@@ -138,6 +138,7 @@ void priReplaceKeywords(std::string& sLine) {
       {"%Blank%", &sBlank},
   };
   for (const auto& [sKeyword, pValue] : keywords) {
+    if (platform::findNoCase(sLine, sKeyword) == std::string::npos) continue;
     sLine = text_sReplaceEx(sLine, sKeyword, *pValue, false);
   }
 }
@@ -260,10 +261,11 @@ void priInsertBlockAt(LineList block, int nAt) {
 // The procedure raises errors for its caller itself: its trap may pass them on.
 bool pritfRaisesErrors() {
   for (const std::string& sLine : state().logicalLines) {
+    if (platform::findNoCase(sLine, "Err.Raise") == std::string::npos) continue;
     bool tfInString = false;
     for (std::size_t i = 0; i < sLine.size(); ++i) {
       if (sLine[i] == '"') tfInString = !tfInString;
-      if (!tfInString && tfStartsWithNoCase(sLine.substr(i, 9), "Err.Raise") &&
+      if (!tfInString && tfStartsWithNoCase(std::string_view(sLine).substr(i), "Err.Raise") &&
           (i == 0 || sLine[i - 1] == ' ' || sLine[i - 1] == ':')) {
         return true;
       }
@@ -295,6 +297,11 @@ int prinBeginBlockPosition() {
 // (after an error the chunk stays as it was).
 void priInsertExitBlocks(LineList exitBlock) {
   SeriesState& s = state();
+  bool tfAnyExit = false;
+  for (int i = 1; i <= s.logicalLines.ubound() && !tfAnyExit; ++i) {
+    tfAnyExit = procedure_tfFoundExitOfProcedure(s.logicalLines[i]);
+  }
+  if (!tfAnyExit) return;
   bool tfResolved = false;
   LineList raw;
   LineList logical;

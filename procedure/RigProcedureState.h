@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
@@ -47,9 +48,9 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Small shared tests and measures (no error handler of their own).
 [[nodiscard]] bool tfIsBlank(const std::string& sText);
-[[nodiscard]] bool tfHoldsTag(const std::string& sLogicalLine, const std::string& sTag);
-[[nodiscard]] bool tfStartsWithNoCase(const std::string& sText, const std::string& sStart);
-[[nodiscard]] int nIndentation(const std::string& sText);
+[[nodiscard]] bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept;
+[[nodiscard]] bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcept;
+[[nodiscard]] int nIndentation(const std::string& sText) noexcept;
 // The logical line of a raw line, built as the module reader builds it.
 [[nodiscard]] std::string sLogicalLineOf(const std::string& sRawLine);
 
@@ -70,6 +71,9 @@ void priCollectEnumNames();
 
 // Declaration parse.
 void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs);
+// The line declares a procedure: what priGetProcedureAttribs tells by a procedure ID,
+// without building the argument expressions.
+[[nodiscard]] bool pritfDeclaresProcedure(const std::string& sLine) noexcept;
 [[nodiscard]] std::int16_t prinCountLeadingSpaces(const std::string& sText);
 
 // Blocks: finding, removal, keyword resolution, alignment, insertion.

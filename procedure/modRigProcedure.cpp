@@ -24,19 +24,19 @@ bool tfIsBlank(const std::string& sText) {
   return platform::trimBlanks(sText).empty();
 }
 
-bool tfStartsWithNoCase(const std::string& sText, const std::string& sStart) {
+bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcept {
   return sText.size() >= sStart.size() &&
-         platform::equalsNoCase(std::string_view(sText).substr(0, sStart.size()), sStart);
+         platform::equalsNoCase(sText.substr(0, sStart.size()), sStart);
 }
 
 // Behind the comment's apostrophe, the line begins with the tag. An empty tag (no
 // template loaded yet) marks nothing.
-bool tfHoldsTag(const std::string& sLogicalLine, const std::string& sTag) {
+bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
   if (sTag.empty() || sLogicalLine.size() <= sTag.size()) return false;
-  return platform::equalsNoCase(std::string_view(sLogicalLine).substr(1, sTag.size()), sTag);
+  return platform::equalsNoCase(sLogicalLine.substr(1, sTag.size()), sTag);
 }
 
-int nIndentation(const std::string& sText) {
+int nIndentation(const std::string& sText) noexcept {
   int nCount = 0;
   for (const char c : sText) {
     const auto u = static_cast<unsigned char>(c);
@@ -48,23 +48,29 @@ int nIndentation(const std::string& sText) {
 
 std::string sLogicalLineOf(const std::string& sRawLine) {
   std::string sLogical;
+  const std::string_view sRaw = sRawLine;
   std::size_t nPos = 0;
   for (;;) {
-    const std::size_t nBreak = sRawLine.find_first_of("\r\n", nPos);
-    const std::string sPhysical = sRawLine.substr(nPos, nBreak - nPos);
-    sLogical += procedure_sTrimNoise(sPhysical);
+    const std::size_t nBreak = sRaw.find_first_of("\r\n", nPos);
+    const std::string_view sPhysical = sRaw.substr(nPos, nBreak - nPos);
+    sLogical += procedure_svTrimNoise(sPhysical);
     if (nBreak == std::string::npos) break;
-    nPos = nBreak + (sRawLine.compare(nBreak, 2, "\r\n") == 0 ? 2 : 1);
+    nPos = nBreak + (sRaw.compare(nBreak, 2, "\r\n") == 0 ? 2 : 1);
     const std::string_view sTrimmed = platform::trimRightBlanks(sPhysical);
     if (sTrimmed.size() < 2 || sTrimmed.substr(sTrimmed.size() - 2) != " _") continue;
     // Continued: the mark gives way to one blank.
     sLogical.resize(sLogical.size() >= 2 ? sLogical.size() - 2 : 0);
-    sLogical = std::string(platform::trimRightBlanks(sLogical)) + " ";
+    sLogical.resize(platform::trimRightBlanks(sLogical).size());
+    sLogical += ' ';
   }
-  return procedure_sTrimComments(sLogical);
+  sLogical.resize(procedure_nCodeLength(sLogical));
+  return sLogical;
 }
 
 std::int16_t prinCountLeadingSpaces(const std::string& sText) {
+  // Measured for many lines: the handler is set up only for the overflow it reports.
+  const int nMeasured = nIndentation(sText);
+  if (nMeasured <= kMaxTextLength) return static_cast<std::int16_t>(nMeasured);
   return rigerr::guard(kModule, "prinCountLeadingSpaces", std::int16_t{0}, [&] {
     const int nCount = nIndentation(sText);
     if (nCount > kMaxTextLength) vb::raise(vb::kErrOverflow);
@@ -80,7 +86,7 @@ namespace {
 
 // The text behind the last colon outside string literals that has a statement behind
 // it; a colon that only ends the line ("x = 1:") separates nothing.
-std::string_view prisLastStatement(const std::string& sLine) {
+std::string_view prisLastStatement(const std::string& sLine) noexcept {
   std::string_view sCode = platform::trimRightBlanks(sLine);
   while (!sCode.empty() && sCode.back() == ':')
     sCode = platform::trimRightBlanks(sCode.substr(0, sCode.size() - 1));
@@ -94,7 +100,7 @@ std::string_view prisLastStatement(const std::string& sLine) {
 }
 
 // A Rem statement begins at the line's start or behind a colon.
-std::size_t prinRemStart(const std::string& sText) {
+std::size_t prinRemStart(std::string_view sText) noexcept {
   bool tfInString = false;
   bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
@@ -301,68 +307,63 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
   });
 }
 
-bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundBegOfProcedure", false, [&] {
-    ProcedureAttribs attribs;
-    priGetProcedureAttribs(sLogicalLine, attribs);
-    return !attribs.sProcID.empty();
-  });
+// The three tests below run for every line of every module and cannot fail: they have
+// no error handler of their own (a handler costs more than the test).
+bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) noexcept {
+  return pritfDeclaresProcedure(sLogicalLine);
 }
 
 // The end statement may close a line of several statements ("Done: End Sub",
 // "Sub F(): x = 1: End Sub").
-bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundEndOfProcedure", false, [&] {
-    const std::string sLast(platform::trimBlanks(prisLastStatement(sLogicalLine)));
-    return platform::equalsNoCase(sLast, "End Sub") ||
-           platform::equalsNoCase(sLast, "End Function") ||
-           platform::equalsNoCase(sLast, "End Property");
-  });
+bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) noexcept {
+  const std::string_view sLast = platform::trimBlanks(prisLastStatement(sLogicalLine));
+  return platform::equalsNoCase(sLast, "End Sub") ||
+         platform::equalsNoCase(sLast, "End Function") ||
+         platform::equalsNoCase(sLast, "End Property");
 }
 
-bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundExitOfProcedure", false, [&] {
-    return platform::equalsNoCase(sLogicalLine, "Exit Sub") ||
-           platform::equalsNoCase(sLogicalLine, "Exit Function") ||
-           platform::equalsNoCase(sLogicalLine, "Exit Property");
-  });
+bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine) noexcept {
+  return platform::equalsNoCase(sLogicalLine, "Exit Sub") ||
+         platform::equalsNoCase(sLogicalLine, "Exit Function") ||
+         platform::equalsNoCase(sLogicalLine, "Exit Property");
+}
+
+std::string_view procedure_svTrimNoise(std::string_view sText) noexcept {
+  std::size_t nFirst = 0;
+  while (nFirst < sText.size() && pritfIsNoise(sText[nFirst], true)) ++nFirst;
+  // Nothing but noise: nothing is dropped at the front.
+  if (nFirst == sText.size()) nFirst = 0;
+  std::size_t nEnd = sText.size();
+  while (nEnd > 0 && pritfIsNoise(sText[nEnd - 1], false)) --nEnd;
+  if (nEnd == 0) nEnd = sText.size();
+  if (nEnd <= nFirst) return sText.substr(nFirst);
+  return sText.substr(nFirst, nEnd - nFirst);
 }
 
 std::string procedure_sTrimNoise(const std::string& sText) {
-  return rigerr::guard(kModule, "procedure_sTrimNoise", std::string(), [&] {
-    std::size_t nFirst = 0;
-    while (nFirst < sText.size() && pritfIsNoise(sText[nFirst], true)) ++nFirst;
-    // Nothing but noise: nothing is dropped at the front.
-    if (nFirst == sText.size()) nFirst = 0;
-    std::size_t nEnd = sText.size();
-    while (nEnd > 0 && pritfIsNoise(sText[nEnd - 1], false)) --nEnd;
-    if (nEnd == 0) nEnd = sText.size();
-    if (nEnd <= nFirst) return sText.substr(nFirst);
-    return sText.substr(nFirst, nEnd - nFirst);
-  });
+  return std::string(procedure_svTrimNoise(sText));
+}
+
+std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
+  // Rem is a comment like the apostrophe.
+  const std::size_t nRem = prinRemStart(sText);
+  if (nRem == 0) return 0;
+  if (nRem != std::string::npos) return platform::trimRightBlanks(sText.substr(0, nRem)).size();
+  bool tfInString = false;
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    if (sText[i] == '"') tfInString = !tfInString;
+    if (sText[i] != '\'' || tfInString) continue;
+    if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
+    const SeriesState& s = state();
+    const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
+                              tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
+    return tfControlTag ? sText.size() : 0;
+  }
+  return sText.size();
 }
 
 std::string procedure_sTrimComments(const std::string& sText) {
-  return rigerr::guard(kModule, "procedure_sTrimComments", std::string(), [&] {
-    // Rem is a comment like the apostrophe.
-    const std::size_t nRem = prinRemStart(sText);
-    if (nRem == 0) return std::string();
-    if (nRem != std::string::npos) {
-      return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, nRem)));
-    }
-    bool tfInString = false;
-    for (std::size_t i = 0; i < sText.size(); ++i) {
-      if (sText[i] == '"') tfInString = !tfInString;
-      if (sText[i] != '\'' || tfInString) continue;
-      if (i > 0)
-        return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, i)));
-      const SeriesState& s = state();
-      const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
-                                tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
-      return tfControlTag ? sText : std::string();
-    }
-    return sText;
-  });
+  return sText.substr(0, procedure_nCodeLength(sText));
 }
 
 ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine) {
