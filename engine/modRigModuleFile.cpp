@@ -28,30 +28,41 @@ constexpr const char* kModule = "modRigModule";
 // its own cause, and abandons the new text.
 class AtomicFileBuf : public std::streambuf {
  public:
-  explicit AtomicFileBuf(platform::AtomicFile& file) : file_(file) {}
+  explicit AtomicFileBuf(platform::AtomicFile& file) : file_(file) { setp(area_, area_ + kArea); }
 
   void rethrowFailure() const {
     if (failure_) std::rethrow_exception(failure_);
   }
 
  protected:
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    if (failure_ || n <= 0) return n;
-    try {
-      file_.write(std::string_view(s, static_cast<std::size_t>(n)));
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-    return n;
-  }
+  // Lines gather in the put area and reach the file in pieces of kArea bytes.
   int_type overflow(int_type c) override {
+    priFlushArea();
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    xsputn(&ch, 1);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
     return c;
+  }
+  int sync() override {
+    priFlushArea();
+    return failure_ ? -1 : 0;
   }
 
  private:
+  static constexpr std::size_t kArea = 1 << 16;
+
+  void priFlushArea() {
+    const auto n = static_cast<std::size_t>(pptr() - pbase());
+    setp(area_, area_ + kArea);
+    if (failure_ || n == 0) return;
+    try {
+      file_.write(std::string_view(area_, n));
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  char area_[kArea];
   platform::AtomicFile& file_;
   std::exception_ptr failure_;
 };
@@ -65,6 +76,7 @@ bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::
   std::istringstream in(sOldText);
   const bool tfComplete = module_RigStream(in, out, nRigMode, file_sFileName(sModuleFileSpec),
                                            std::string(platform::firstLineEnd(sOldText)));
+  buffer.pubsync();
   buffer.rethrowFailure();
   return tfComplete;
 }

@@ -2,6 +2,7 @@
 // the code around them and inserted.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,9 +138,24 @@ void priReplaceKeywords(std::string& sLine) {
       {"%Tab%", &sTab},
       {"%Blank%", &sBlank},
   };
-  for (const auto& [sKeyword, pValue] : keywords) {
-    if (platform::findNoCase(sLine, sKeyword) == std::string::npos) continue;
-    sLine = text_sReplaceEx(sLine, sKeyword, *pValue, false);
+  // Which keywords the line holds, found in one walk over its "%" signs; looked for
+  // again only after a replacement, which may bring in or take out others.
+  const auto present = [&keywords](const std::string& sText) {
+    std::uint32_t nMask = 0;
+    for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
+         nPos = sText.find('%', nPos + 1)) {
+      const std::string_view sAt = std::string_view(sText).substr(nPos);
+      for (std::size_t k = 0; k < std::size(keywords); ++k) {
+        if (tfStartsWithNoCase(sAt, keywords[k].first)) nMask |= std::uint32_t{1} << k;
+      }
+    }
+    return nMask;
+  };
+  std::uint32_t nPresent = present(sLine);
+  for (std::size_t k = 0; k < std::size(keywords) && nPresent != 0; ++k) {
+    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+    sLine = text_sReplaceEx(sLine, keywords[k].first, *keywords[k].second, false);
+    nPresent = present(sLine);
   }
 }
 
@@ -303,8 +319,7 @@ void priInsertExitBlocks(LineList exitBlock) {
   }
   if (!tfAnyExit) return;
   bool tfResolved = false;
-  LineList raw;
-  LineList logical;
+  ChunkRebuild rebuild;
   int nIndentAbove = 0;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
     if (procedure_tfFoundExitOfProcedure(s.logicalLines[i])) {
@@ -313,18 +328,15 @@ void priInsertExitBlocks(LineList exitBlock) {
       LineList aligned;
       priAlignBlock(exitBlock, aligned,
                     std::max<int>(nIndentAbove, prinCountLeadingSpaces(s.rawLines[i])));
-      for (const std::string& sLine : aligned) {
-        raw.append(sLine);
-        logical.append({});
+      for (std::string& sLine : aligned) {
         if (!tfIsBlank(sLine)) nIndentAbove = prinCountLeadingSpaces(sLine);
+        rebuild.add(std::move(sLine), {});
       }
     }
     if (!tfIsBlank(s.rawLines[i])) nIndentAbove = prinCountLeadingSpaces(s.rawLines[i]);
-    raw.append(s.rawLines[i]);
-    logical.append(s.logicalLines[i]);
+    rebuild.keep(i);
   }
-  s.rawLines = std::move(raw);
-  s.logicalLines = std::move(logical);
+  rebuild.commit();
 }
 
 }  // namespace

@@ -279,13 +279,6 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
   return true;
 }
 
-void priAppendRecoded(Recoded& result, Recoded& lines) {
-  for (int j = 1; j <= lines.raw.ubound(); ++j) {
-    result.raw.append(std::move(lines.raw[j]));
-    result.logical.append(std::move(lines.logical[j]));
-  }
-}
-
 }  // namespace
 
 // The declaration first, so that the statements it held are re-coded like any others.
@@ -305,17 +298,14 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 }
 
 // Builds the chunk anew in one pass; after an error the chunk stays as it was.
-void priReCodeStatements(std::vector<std::string>& notes) {
+void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
-    Recoded result;
-    // Lines that stay as they are move over rather than being copied; should re-coding fail
-    // half-way, they move back, so the chunk is as it was.
-    std::vector<std::pair<int, int>> moved;  // (line of the chunk, line of the result)
-    moved.reserve(static_cast<std::size_t>(nLast));
+    ChunkRebuild local;
+    ChunkRebuild& rebuild = undo != nullptr ? *undo : local;
     try {
       for (int i = 1; i <= nLast; ++i) {
         Recoded lines;
@@ -324,27 +314,78 @@ void priReCodeStatements(std::vector<std::string>& notes) {
         const bool tfDone =
             (tfEnd && pritfReCodeEndLine(s.rawLines[i], nIndent, lines, notes)) ||
             (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
-        if (tfDone) {
-          priAppendRecoded(result, lines);
+        if (!tfDone) {
+          rebuild.keep(i);
           continue;
         }
-        if (result.raw.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
-        moved.emplace_back(i, result.raw.ubound() + 1);
-        result.raw.append(std::move(s.rawLines[i]));
-        result.logical.append(std::move(s.logicalLines[i]));
-      }
-    } catch (...) {
-      for (const auto& [nLine, nResult] : moved) {
-        if (nResult <= result.raw.ubound()) s.rawLines[nLine] = std::move(result.raw[nResult]);
-        if (nResult <= result.logical.ubound()) {
-          s.logicalLines[nLine] = std::move(result.logical[nResult]);
+        for (int j = 1; j <= lines.raw.ubound(); ++j) {
+          rebuild.add(std::move(lines.raw[j]), std::move(lines.logical[j]));
         }
       }
+    } catch (...) {
+      rebuild.rollBack();
       throw;
     }
-    s.rawLines = std::move(result.raw);
-    s.logicalLines = std::move(result.logical);
+    rebuild.commit();
   });
+}
+
+// The new chunk is about as long as the old one: room for it, and a little more, at once.
+ChunkRebuild::ChunkRebuild() {
+  const int nLines = state().rawLines.ubound();
+  raw_.reserve(nLines + 16);
+  logical_.reserve(nLines + 16);
+  moved_.reserve(static_cast<std::size_t>(nLines));
+}
+
+ChunkRebuild::~ChunkRebuild() {
+  if (!committed_) rollBack();
+}
+
+void ChunkRebuild::keep(int nLine) {
+  SeriesState& s = state();
+  if (raw_.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
+  moved_.emplace_back(nLine, raw_.ubound() + 1);
+  raw_.append(std::move(s.rawLines[nLine]));
+  logical_.append(std::move(s.logicalLines[nLine]));
+}
+
+void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
+  raw_.append(std::move(sRaw));
+  logical_.append(std::move(sLogical));
+}
+
+void ChunkRebuild::commit() noexcept {
+  SeriesState& s = state();
+  std::swap(s.rawLines, raw_);
+  std::swap(s.logicalLines, logical_);
+  committed_ = true;
+  undoable_ = true;
+}
+
+void ChunkRebuild::rollBack() noexcept {
+  if (committed_) return;
+  SeriesState& s = state();
+  for (const auto& [nOld, nNew] : moved_) {
+    if (nNew <= raw_.ubound()) s.rawLines[nOld] = std::move(raw_[nNew]);
+    if (nNew <= logical_.ubound()) s.logicalLines[nOld] = std::move(logical_[nNew]);
+  }
+  moved_.clear();
+  raw_.clear();
+  logical_.clear();
+}
+
+void ChunkRebuild::undo() noexcept {
+  if (!undoable_) return;
+  SeriesState& s = state();
+  for (const auto& [nOld, nNew] : moved_) {
+    raw_[nOld] = std::move(s.rawLines[nNew]);
+    logical_[nOld] = std::move(s.logicalLines[nNew]);
+  }
+  std::swap(s.rawLines, raw_);
+  std::swap(s.logicalLines, logical_);
+  moved_.clear();
+  undoable_ = false;
 }
 
 }  // namespace rigproc

@@ -147,6 +147,15 @@ void priApplyDeclarations() {
   priInsertBlocks_Declarations(std::move(block));
 }
 
+// Some line of the chunk is a fence of the template's blocks.
+bool pritfFenceLinePresent() {
+  const SeriesState& s = state();
+  for (const std::string& sLine : s.logicalLines) {
+    if (tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag)) return true;
+  }
+  return false;
+}
+
 // Of the re-coding notes, those of a line whose exit shared it with other code.
 bool pritfExitRecoded(const std::string& sNote) {
   return sNote.find("Recoded in-line If: ") != std::string::npos ||
@@ -163,14 +172,27 @@ void priApplyProcedure() {
   }
   if (pritfOneLineProcedure()) return;
   SeriesState& s = state();
-  const LineList savedRaw = s.rawLines;
-  const LineList savedLogical = s.logicalLines;
-  priRemoveBlocks_Procedure(false);
+  // A skipped procedure gets its text back. Mostly the re-coding's undo does that; a
+  // copy is kept only when blocks come out first or the declaration line may change.
+  const bool tfCopy = pritfFenceLinePresent() ||
+                      (!s.logicalLines.empty() && s.logicalLines[1].find(':') != std::string::npos);
+  LineList savedRaw;
+  LineList savedLogical;
+  if (tfCopy) {
+    savedRaw = s.rawLines;
+    savedLogical = s.logicalLines;
+    priRemoveBlocks_Procedure(false);
+  }
   std::vector<std::string> notes;
-  priReCodeStatements(notes);
+  ChunkRebuild recoding;
+  priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
   if (pritfSkipTriggerPresent()) {
-    s.rawLines = savedRaw;
-    s.logicalLines = savedLogical;
+    if (tfCopy) {
+      s.rawLines = std::move(savedRaw);
+      s.logicalLines = std::move(savedLogical);
+    } else {
+      recoding.undo();
+    }
     return;
   }
   for (const std::string& sNote : notes) {

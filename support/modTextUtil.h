@@ -31,6 +31,9 @@ class LikePattern {
   explicit LikePattern(const std::string& pattern);
   [[nodiscard]] bool tfMatches(std::string_view text) const;
   [[nodiscard]] const std::string& sPattern() const noexcept { return sPattern_; }
+  // The pattern is plain text (no wildcard, list or escape): it matches only a text equal
+  // to it, letter case aside.
+  [[nodiscard]] bool tfPlain() const noexcept { return tfValid_ && sRequired_ == sPattern_; }
 
  private:
   std::string sPattern_;

@@ -98,6 +98,18 @@ TEST_F(ModuleRig, TheModuleKeepsItsLineEnd) {
   }
 }
 
+// A module of several hundred kilobytes reaches the file in many pieces, whole and in order.
+TEST_F(ModuleRig, ALargeModuleComesOutWhole) {
+  std::string text = moduleText("\r\n");
+  for (int i = 0; i < 3000; ++i) {
+    text += "Public Function F" + std::to_string(i) + "(ByVal n As Long) As Long\r\n" + "    F" +
+            std::to_string(i) + " = n + " + std::to_string(i) + "\r\nEnd Function\r\n";
+  }
+  const std::string rigged = rig(kApply, text);
+  ASSERT_GT(rigged.size(), std::size_t{300000});
+  EXPECT_EQ(rigged, streamRigged(text, kApply, "\r\n"));
+}
+
 // Nothing to keep a copy of: a run that changes nothing leaves no backup behind.
 TEST_F(ModuleRig, AnUnchangedModuleIsNeitherRewrittenNorBackedUp) {
   const std::string text = moduleText("\r\n");
@@ -165,7 +177,8 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
     }
   }
   EXPECT_TRUE(finished);
-  EXPECT_GT(diskFullRuns, static_cast<int>(kModuleLines.size()));
+  // The module goes out in large pieces: its backup copy and its own write each failed.
+  EXPECT_GE(diskFullRuns, 2);
 }
 
 }  // namespace
