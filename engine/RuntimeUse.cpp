@@ -1,5 +1,7 @@
 #include "engine/RuntimeUse.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <string_view>
 
@@ -17,9 +19,11 @@ bool pritfIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// The words of a line's code, as written: string literals and the comment left out.
-std::vector<std::string> priCodeWords(std::string_view sLine) {
-  std::vector<std::string> words;
+// Calls f with each word of a line's code, as written: string literals and the comment
+// left out; f returns true to stop. A line whose first word is Rem is a comment.
+template <class F>
+bool pritfForEachCodeWord(std::string_view sLine, F&& f) {
+  bool tfFirst = true;
   for (std::size_t i = 0; i < sLine.size();) {
     const char c = sLine[i];
     if (c == '\'') break;
@@ -35,11 +39,37 @@ std::vector<std::string> priCodeWords(std::string_view sLine) {
     }
     std::size_t end = i;
     while (end < sLine.size() && pritfIdentChar(sLine[end])) ++end;
-    words.emplace_back(sLine.substr(i, end - i));
-    if (words.size() == 1 && platform::equalsNoCase(words.front(), "rem")) return {};
+    const std::string_view sWord = sLine.substr(i, end - i);
+    if (tfFirst && platform::equalsNoCase(sWord, "rem")) return false;
+    tfFirst = false;
+    if (f(sWord)) return true;
     i = end;
   }
+  return false;
+}
+
+// The words of a line's code (see pritfForEachCodeWord).
+std::vector<std::string> priCodeWords(std::string_view sLine) {
+  std::vector<std::string> words;
+  (void)pritfForEachCodeWord(sLine, [&words](std::string_view sWord) {
+    words.emplace_back(sWord);
+    return false;
+  });
   return words;
+}
+
+// Calls f with each line of the text (between CR, LF or CR LF); f returns true to stop.
+// An empty line between a CR and its LF holds no word, so it changes no answer here.
+template <class F>
+bool pritfForEachLine(std::string_view sText, F&& f) {
+  std::size_t nStart = 0;
+  while (nStart < sText.size()) {
+    std::size_t nEnd = sText.find_first_of("\r\n", nStart);
+    if (nEnd == std::string_view::npos) nEnd = sText.size();
+    if (f(sText.substr(nStart, nEnd - nStart))) return true;
+    nStart = nEnd + 1;
+  }
+  return false;
 }
 
 bool pritfOneOf(const std::string& sWord, std::initializer_list<std::string_view> list) {
@@ -86,12 +116,31 @@ Names publicNames(const std::string& sModuleText) {
 
 std::string sFirstUse(const std::string& sModuleText, const Names& names) {
   if (names.empty()) return {};
-  for (const std::string& sLine : platform::splitLines(sModuleText)) {
-    for (const std::string& sWord : priCodeWords(sLine)) {
-      if (names.count(platform::sLower(sWord)) != 0) return sWord;
-    }
+  // Every word of every module comes this way: most are told apart from all the names by
+  // their first letter or their length, and the rest are looked up through one buffer.
+  std::bitset<256> firsts;
+  std::size_t nLongest = 0;
+  for (const std::string& sName : names) {
+    if (sName.empty()) continue;
+    firsts.set(static_cast<unsigned char>(platform::toLower(sName.front())));
+    nLongest = std::max(nLongest, sName.size());
   }
-  return {};
+  std::string sLower;
+  std::string sFound;
+  (void)pritfForEachLine(sModuleText, [&](std::string_view sLine) {
+    return pritfForEachCodeWord(sLine, [&](std::string_view sWord) {
+      if (sWord.size() > nLongest ||
+          !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
+        return false;
+      }
+      sLower.assign(sWord);
+      for (char& c : sLower) c = platform::toLower(c);
+      if (names.count(sLower) == 0) return false;
+      sFound.assign(sWord);
+      return true;
+    });
+  });
+  return sFound;
 }
 
 }  // namespace runtimeuse

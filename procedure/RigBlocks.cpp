@@ -19,15 +19,11 @@ namespace {
 // chunk stays as it was.
 void priDropMarkedLines(const std::vector<bool>& drop) {
   SeriesState& s = state();
-  LineList raw;
-  LineList logical;
+  ChunkRebuild rebuild;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
-    if (drop[static_cast<std::size_t>(i)]) continue;
-    raw.append(s.rawLines[i]);
-    logical.append(s.logicalLines[i]);
+    if (!drop[static_cast<std::size_t>(i)]) rebuild.keep(i);
   }
-  s.rawLines = std::move(raw);
-  s.logicalLines = std::move(logical);
+  rebuild.commit();
 }
 
 // Without merge the whole block goes (in the Declarations section with the empty line

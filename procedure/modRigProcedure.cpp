@@ -99,28 +99,6 @@ std::string_view prisLastStatement(const std::string& sLine) noexcept {
   return sCode.substr(nStart);
 }
 
-// A Rem statement begins at the line's start or behind a colon.
-std::size_t prinRemStart(std::string_view sText) noexcept {
-  bool tfInString = false;
-  bool tfStatementStart = true;
-  for (std::size_t i = 0; i < sText.size(); ++i) {
-    const char c = sText[i];
-    if (c == '"') tfInString = !tfInString;
-    if (tfInString) continue;
-    if (c == '\'') return std::string::npos;
-    if (tfStatementStart && tfStartsWithNoCase(sText.substr(i, 3), "Rem") &&
-        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
-      return i;
-    }
-    if (c == ':') {
-      tfStatementStart = true;
-    } else if (static_cast<unsigned char>(c) > 32) {
-      tfStatementStart = false;
-    }
-  }
-  return std::string::npos;
-}
-
 bool pritfIsNoise(char c, bool tfDigitsToo) {
   const auto u = static_cast<unsigned char>(c);
   return u <= 32 || (tfDigitsToo && c >= '0' && c <= '9');
@@ -338,6 +316,14 @@ bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) noexcept {
 // The end statement may close a line of several statements ("Done: End Sub",
 // "Sub F(): x = 1: End Sub").
 bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) noexcept {
+  // Most lines end in neither word: that is told without walking the line.
+  std::string_view sTail = sLogicalLine;
+  while (!sTail.empty() && (sTail.back() == ' ' || sTail.back() == ':')) sTail.remove_suffix(1);
+  const auto tfEndsWith = [sTail](std::string_view sWord) {
+    return sTail.size() >= sWord.size() &&
+           platform::equalsNoCase(sTail.substr(sTail.size() - sWord.size()), sWord);
+  };
+  if (!tfEndsWith("Sub") && !tfEndsWith("Function") && !tfEndsWith("Property")) return false;
   const std::string_view sLast = platform::trimBlanks(prisLastStatement(sLogicalLine));
   return platform::equalsNoCase(sLast, "End Sub") ||
          platform::equalsNoCase(sLast, "End Function") ||
@@ -366,20 +352,31 @@ std::string procedure_sTrimNoise(const std::string& sText) {
   return std::string(procedure_svTrimNoise(sText));
 }
 
+// One walk over the line: the first apostrophe outside string literals, or a Rem
+// statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
-  // Rem is a comment like the apostrophe.
-  const std::size_t nRem = prinRemStart(sText);
-  if (nRem == 0) return 0;
-  if (nRem != std::string::npos) return platform::trimRightBlanks(sText.substr(0, nRem)).size();
   bool tfInString = false;
+  bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
-    if (sText[i] == '"') tfInString = !tfInString;
-    if (sText[i] != '\'' || tfInString) continue;
-    if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
-    const SeriesState& s = state();
-    const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
-                              tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
-    return tfControlTag ? sText.size() : 0;
+    const char c = sText[i];
+    if (c == '"') tfInString = !tfInString;
+    if (tfInString) continue;
+    if (c == '\'') {
+      if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
+      const SeriesState& s = state();
+      const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
+                                tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
+      return tfControlTag ? sText.size() : 0;
+    }
+    if (tfStatementStart && (c == 'R' || c == 'r') && tfStartsWithNoCase(sText.substr(i), "Rem") &&
+        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
+      return platform::trimRightBlanks(sText.substr(0, i)).size();
+    }
+    if (c == ':') {
+      tfStatementStart = true;
+    } else if (static_cast<unsigned char>(c) > 32) {
+      tfStatementStart = false;
+    }
   }
   return sText.size();
 }
