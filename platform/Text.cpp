@@ -47,6 +47,27 @@ struct CaseTables {
 
 constexpr CaseTables kCase;
 
+// How often each byte turns up in VB source, roughly (higher: more often); letters rank
+// alike in both cases. The rarest byte of a search text is the one looked for first.
+constexpr std::array<unsigned char, 256> priByteRanks() {
+  std::array<unsigned char, 256> rank{};
+  for (int c = 0; c < 256; ++c) rank[c] = 1;   // control and non-ASCII bytes: rare
+  for (int c = 33; c < 127; ++c) rank[c] = 8;  // punctuation
+  for (int c = '0'; c <= '9'; ++c) rank[c] = 20;
+  const char* const letters = "etaoinsrhldcumfpgwybvkxjqz";  // most frequent first
+  for (int i = 0; letters[i] != 0; ++i) {
+    const auto r = static_cast<unsigned char>(120 - 4 * i);
+    rank[static_cast<unsigned char>(letters[i])] = r;
+    rank[static_cast<unsigned char>(letters[i] - 32)] = r;
+  }
+  rank[' '] = 200;
+  for (const char c : {'(', ')', '.', ',', '=', '"', '\''})
+    rank[static_cast<unsigned char>(c)] = 30;
+  return rank;
+}
+
+constexpr std::array<unsigned char, 256> kByteRank = priByteRanks();
+
 // The next byte c at or after pos (up to last), or nullptr; next is the last answer, kept so
 // that a byte found far ahead is not searched for again.
 const char* prisNextByte(const char* next, const char* pos, const char* last, char c) noexcept {
@@ -89,15 +110,22 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
   if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.empty()) return from;
-  // The needle's first byte in either case is found with memchr: most lines hold neither.
-  const char first = toLower(needle.front());
+  // The needle's rarest byte, in either case, is found with memchr (most lines hold it
+  // nowhere); each place it stands is then compared whole.
+  std::size_t nAnchor = 0;
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    if (kByteRank[static_cast<unsigned char>(needle[i])] <
+        kByteRank[static_cast<unsigned char>(needle[nAnchor])]) {
+      nAnchor = i;
+    }
+  }
+  const char first = toLower(needle[nAnchor]);
   const char other = toLower(toUpper(first)) == first ? toUpper(first) : first;
-  const std::string_view rest = needle.substr(1);
   const char* const begin = hay.data();
-  const char* const last = begin + (hay.size() - needle.size());  // the last possible start
-  const char* nextFirst = begin + from;
-  const char* nextOther = other == first ? nullptr : begin + from;
-  for (const char* pos = begin + from; pos <= last;) {
+  const char* const last = begin + (hay.size() - needle.size()) + nAnchor;  // last anchor place
+  const char* nextFirst = begin + from + nAnchor;
+  const char* nextOther = other == first ? nullptr : nextFirst;
+  for (const char* pos = begin + from + nAnchor; pos <= last;) {
     nextFirst = prisNextByte(nextFirst, pos, last, first);
     nextOther = prisNextByte(nextOther, pos, last, other);
     const char* candidate = nextFirst;
@@ -105,8 +133,9 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
       candidate = nextOther;
     }
     if (candidate == nullptr) break;
-    if (equalsNoCase(std::string_view(candidate + 1, rest.size()), rest)) {
-      return static_cast<std::size_t>(candidate - begin);
+    const char* const start = candidate - nAnchor;
+    if (equalsNoCase(std::string_view(start, needle.size()), needle)) {
+      return static_cast<std::size_t>(start - begin);
     }
     pos = candidate + 1;
   }

@@ -290,6 +290,14 @@ void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs)
   });
 }
 
+std::string prisProcID(const std::string& sLine) {
+  const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
+  if (!sHead) return {};
+  const FoundNameView found = priFindNameView(*sHead);
+  if (found.keyword == nullptr) return {};
+  return std::string(found.sName) + found.keyword->sSuffix;
+}
+
 bool pritfDeclaresProcedure(const std::string& sLine) noexcept {
   const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
   return sHead && priFindNameView(*sHead).keyword != nullptr;

@@ -101,6 +101,8 @@ void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs)
 // The line declares a procedure: what priGetProcedureAttribs tells by a procedure ID,
 // without building the argument expressions.
 [[nodiscard]] bool pritfDeclaresProcedure(const std::string& sLine) noexcept;
+// The procedure ID alone (what priGetProcedureAttribs gives as sProcID), for the log.
+[[nodiscard]] std::string prisProcID(const std::string& sLine);
 [[nodiscard]] std::int16_t prinCountLeadingSpaces(const std::string& sText);
 
 // Blocks: finding, removal, keyword resolution, alignment, insertion.

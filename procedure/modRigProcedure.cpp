@@ -108,9 +108,7 @@ bool pritfIsNoise(char c, bool tfDigitsToo) {
 std::string prisChunkName(bool tfDeclarations) {
   if (tfDeclarations) return "Declarations";
   if (state().logicalLines.empty()) return {};
-  ProcedureAttribs attribs;
-  priGetProcedureAttribs(state().logicalLines[1], attribs);
-  return attribs.sProcID;
+  return prisProcID(state().logicalLines[1]);
 }
 
 void priApplyDeclarations() {
