@@ -233,7 +233,7 @@ bool pritfMergedCodePresent() {
     const SeriesState& s = state();
     const std::string sMark = sMergedMark();
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), sMark)) continue;
+      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), sMark)) continue;
       priNoteAndSkip("Found merged code: ", sRaw);
       return true;
     }
@@ -248,7 +248,7 @@ bool pritfRuntimeModule() {
   return rigerr::guard(kModule, "pritfRuntimeModule", false, [] {
     SeriesState& s = state();
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), kRuntimeMark)) continue;
+      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), kRuntimeMark)) continue;
       s.tfRuntimeModule = true;
       log_LogEvent_Note("        Runtime module, never rigged: " + sRaw);
       return true;

@@ -141,8 +141,13 @@ void priReplaceKeywords(std::string& sLine) {
     for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
          nPos = sText.find('%', nPos + 1)) {
       const std::string_view sAt = std::string_view(sText).substr(nPos);
+      if (sAt.size() < 2) break;
+      const char cSecond = platform::toLower(sAt[1]);
       for (std::size_t k = 0; k < std::size(keywords); ++k) {
-        if (tfStartsWithNoCase(sAt, keywords[k].first)) nMask |= std::uint32_t{1} << k;
+        if (platform::toLower(keywords[k].first[1]) == cSecond &&
+            tfStartsWithNoCase(sAt, keywords[k].first)) {
+          nMask |= std::uint32_t{1} << k;
+        }
       }
     }
     return nMask;
@@ -236,7 +241,11 @@ std::size_t prinContinuationPoint(const std::string& sLine) {
 
 // Appends the line, continued with " _" over further lines when it is too long for one.
 // Inserted lines have no logical line, so each physical line is a line of the block.
-void priAppendContinued(LineList& aligned, const std::string& sLine) {
+void priAppendContinued(LineList& aligned, std::string sLine) {
+  if (sLine.size() <= kMaxPhysicalLine) {
+    aligned.append(std::move(sLine));
+    return;
+  }
   const std::size_t nIndent = sLine.size() - platform::trimLeftBlanks(sLine).size();
   const std::string sMore =
       std::string(nIndent, ' ') + std::string(static_cast<std::size_t>(state().nTabWidth), ' ');

@@ -306,9 +306,11 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
     ChunkRebuild local;
     ChunkRebuild& rebuild = undo != nullptr ? *undo : local;
+    Recoded lines;  // one line's re-coded form, its room kept from line to line
     try {
       for (int i = 1; i <= nLast; ++i) {
-        Recoded lines;
+        lines.raw.clear();
+        lines.logical.clear();
         const bool tfEnd =
             i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
         const bool tfDone =

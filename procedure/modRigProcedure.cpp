@@ -1,5 +1,6 @@
 #include "procedure/modRigProcedure.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,8 +153,8 @@ void priApplyProcedure() {
   // copy is kept only when blocks come out first or the declaration line may change.
   const bool tfCopy = pritfFenceLinePresent() ||
                       (!s.logicalLines.empty() && s.logicalLines[1].find(':') != std::string::npos);
-  LineList savedRaw;
-  LineList savedLogical;
+  std::optional<LineList> savedRaw;
+  std::optional<LineList> savedLogical;
   if (tfCopy) {
     savedRaw = s.rawLines;
     savedLogical = s.logicalLines;
@@ -164,8 +165,8 @@ void priApplyProcedure() {
   priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
   if (pritfSkipTriggerPresent()) {
     if (tfCopy) {
-      s.rawLines = std::move(savedRaw);
-      s.logicalLines = std::move(savedLogical);
+      s.rawLines = std::move(*savedRaw);
+      s.logicalLines = std::move(*savedLogical);
     } else {
       recoding.undo();
     }
