@@ -107,18 +107,14 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
-std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
+namespace {
+
+// Where needle first stands in hay at or after from, letter case aside, found by looking
+// for its byte at nAnchor (in either case) with memchr and comparing each place whole.
+std::size_t prinFindAnchored(std::string_view hay, std::string_view needle, std::size_t from,
+                             std::size_t nAnchor) noexcept {
   if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.empty()) return from;
-  // The needle's rarest byte, in either case, is found with memchr (most lines hold it
-  // nowhere); each place it stands is then compared whole.
-  std::size_t nAnchor = 0;
-  for (std::size_t i = 1; i < needle.size(); ++i) {
-    if (kByteRank[static_cast<unsigned char>(needle[i])] <
-        kByteRank[static_cast<unsigned char>(needle[nAnchor])]) {
-      nAnchor = i;
-    }
-  }
   const char first = toLower(needle[nAnchor]);
   const char other = toLower(toUpper(first)) == first ? toUpper(first) : first;
   const char* const begin = hay.data();
@@ -140,6 +136,31 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
     pos = candidate + 1;
   }
   return std::string_view::npos;
+}
+
+// The needle's rarest byte: the one looked for first.
+std::size_t prinAnchor(std::string_view needle) noexcept {
+  std::size_t nAnchor = 0;
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    if (kByteRank[static_cast<unsigned char>(needle[i])] <
+        kByteRank[static_cast<unsigned char>(needle[nAnchor])]) {
+      nAnchor = i;
+    }
+  }
+  return nAnchor;
+}
+
+}  // namespace
+
+std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
+  return prinFindAnchored(hay, needle, from, prinAnchor(needle));
+}
+
+CaselessFinder::CaselessFinder(std::string_view needle)
+    : needle_(needle), nAnchor_(prinAnchor(needle)) {}
+
+std::size_t CaselessFinder::find(std::string_view hay, std::size_t from) const noexcept {
+  return prinFindAnchored(hay, needle_, from, nAnchor_);
 }
 
 std::string_view trimLeftBlanks(std::string_view text) noexcept {

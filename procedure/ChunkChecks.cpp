@@ -42,7 +42,7 @@ std::string prisWithoutLiterals(const std::string& sLine) {
 bool pritfLineMatches(std::string_view sLine, std::string_view sCode, const LikePattern& trigger) {
   const std::string& sTrigger = trigger.sPattern();
   const std::string_view sText = sTrigger.find('"') == std::string::npos ? sCode : sLine;
-  if (platform::findNoCase(sText, sTrigger) != std::string::npos) return true;
+  if (trigger.tfTextIn(sText)) return true;
   // Plain text not found in the line cannot match it as a whole either.
   return !trigger.tfPlain() && trigger.tfMatches(sText);
 }

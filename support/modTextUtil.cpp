@@ -197,7 +197,7 @@ bool text_tfLike(const std::string& text, const std::string& pattern) {
 
 // State s means "the first s tokens that are not stars have matched". A byte moves state s
 // to s + 1 when token s takes it; a star between tokens keeps its state on any byte.
-LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
+LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern), patternFinder_(pattern) {
   std::vector<LikeToken> tokens;
   try {
     tokens = priParsePattern(pattern);
@@ -222,6 +222,7 @@ LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
     }
   }
   if (sRun.size() > sRequired_.size()) sRequired_ = sRun;
+  requiredFinder_ = platform::CaselessFinder(sRequired_);
   std::size_t nState = 0;
   for (const LikeToken& token : tokens) {
     const std::uint64_t bit = std::uint64_t{1} << ((nState + 1) % 64);
@@ -239,7 +240,7 @@ LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
 
 bool LikePattern::tfMatches(std::string_view text) const {
   if (!tfValid_) vb::raise(kErrInvalidPattern);
-  if (!sRequired_.empty() && platform::findNoCase(text, sRequired_) == std::string_view::npos) {
+  if (!sRequired_.empty() && requiredFinder_.find(text) == std::string_view::npos) {
     return false;
   }
   if (nWords_ == 1) {

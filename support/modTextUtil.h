@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
 #include "support/LineList.h"
 
 [[nodiscard]] std::string text_sReplace(const std::string& text, const std::string& find,
@@ -34,6 +35,10 @@ class LikePattern {
   // The pattern is plain text (no wildcard, list or escape): it matches only a text equal
   // to it, letter case aside.
   [[nodiscard]] bool tfPlain() const noexcept { return tfValid_ && sRequired_ == sPattern_; }
+  // The pattern's own text stands in text (letter case aside), as plain text.
+  [[nodiscard]] bool tfTextIn(std::string_view text) const noexcept {
+    return patternFinder_.find(text) != std::string_view::npos;
+  }
 
  private:
   std::string sPattern_;
@@ -43,4 +48,6 @@ class LikePattern {
   std::vector<std::uint64_t> accept_;  // per byte: the states that byte may enter
   std::vector<std::uint64_t> loop_;    // states a star lets stay on any byte
   std::string sRequired_;              // plain bytes every matching text holds
+  platform::CaselessFinder patternFinder_;
+  platform::CaselessFinder requiredFinder_;
 };
