@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // Rigs the module text from in into out with the loaded template (1 Apply, 2 Remove,
 // 3 Merge). sModuleFileName is the module's file name without directory; sLineEnd ends
@@ -15,6 +16,9 @@
 [[nodiscard]] bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode,
                                     const std::string& sModuleFileName,
                                     const std::string& sLineEnd);
+// The same for a module text already in memory.
+[[nodiscard]] bool module_RigText(std::string_view sText, std::ostream& out, std::int16_t nRigMode,
+                                  const std::string& sModuleFileName, const std::string& sLineEnd);
 
 // The largest module the program rigs: 32767 lines of 32767 characters and their line ends,
 // what the 16-bit line counts and lengths allow. A larger file is refused before it is read.

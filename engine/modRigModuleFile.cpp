@@ -73,9 +73,8 @@ bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::
                   const std::string& sModuleFileSpec) {
   AtomicFileBuf buffer(file);
   std::ostream out(&buffer);
-  std::istringstream in(sOldText);
-  const bool tfComplete = module_RigStream(in, out, nRigMode, file_sFileName(sModuleFileSpec),
-                                           std::string(platform::firstLineEnd(sOldText)));
+  const bool tfComplete = module_RigText(sOldText, out, nRigMode, file_sFileName(sModuleFileSpec),
+                                         std::string(platform::firstLineEnd(sOldText)));
   buffer.pubsync();
   buffer.rethrowFailure();
   return tfComplete;

@@ -354,6 +354,11 @@ std::string procedure_sTrimNoise(const std::string& sText) {
 // One walk over the line: the first apostrophe outside string literals, or a Rem
 // statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
+  // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
+  if (sText.find('\'') == std::string_view::npos &&
+      platform::findNoCase(sText, "rem") == std::string_view::npos) {
+    return sText.size();
+  }
   bool tfInString = false;
   bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
