@@ -311,7 +311,7 @@ void makeDirectory(std::string_view spec) {
   if (dryrun::active()) return;
   const std::string path = nativePath(spec);
   if (::mkdir(path.c_str(), 0777) == 0) {
-    detail::noteEntryAdded(path);
+    detail::noteDirectoryMade(path);
     return;
   }
   // The runtime's MkDir reports an existing directory as an access error.
