@@ -39,28 +39,30 @@ int prinHighest(const std::string& sBase) {
 
 // The directory this job step's copies beside one directory go to: the unnumbered one while
 // no earlier run has put copies there, else a new one numbered after the highest. A name taken
-// in it (in any letter case) moves the copy on to the next new one.
+// in it (in any letter case) moves the copy on to the next new one. Once chosen, the step's
+// directory is only checked for a name already taken in it.
 std::string prisTargetDir(const std::string& sFileSpec, const std::string& sBackupDirName) {
   const std::string sBase = prisDirectoryOf(sFileSpec) + sBackupDirName;
   const std::string sName = file_sFileName(sFileSpec);
-  const int nHighest = prinHighest(sBase);
   const auto found = jobStepDirs.find(sBase);
   std::string sDir = found != jobStepDirs.end() && platform::directoryExists(found->second)
                          ? found->second
                          : std::string();
   if (sDir.empty()) {
+    const int nHighest = prinHighest(sBase);
     const bool tfUnused = nHighest == 0 && (!platform::fileExists(sBase) ||
                                             platform::findFiles(sBase + "/*", true).empty());
     sDir = prisNumbered(sBase, tfUnused ? 0 : nHighest + 1);
   }
-  if (platform::fileExists(sDir + "/" + sName)) sDir = prisNumbered(sBase, nHighest + 1);
+  if (platform::fileExists(sDir + "/" + sName)) sDir = prisNumbered(sBase, prinHighest(sBase) + 1);
   jobStepDirs[sBase] = sDir;
   return sDir;
 }
 
-}  // namespace
-
-std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName) {
+// Makes the copy with copy(sCopy) in the step's backup directory, made first when missing.
+template <class Copy>
+std::string prisBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
+                       Copy&& copy) {
   try {
     const std::string sDir = prisTargetDir(sFileSpec, sBackupDirName);
     const std::string sCopy = sDir + "/" + file_sFileName(sFileSpec);
@@ -70,13 +72,28 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
       return sCopy;
     }
     if (!platform::directoryExists(sDir)) platform::makeDirectory(sDir);
-    platform::copyFileAtomically(sFileSpec, sCopy);
+    copy(sCopy);
     ++summary_Counts().nBackupsWritten;
     return sCopy;
   } catch (...) {
     tfFailed = true;
     throw;
   }
+}
+
+}  // namespace
+
+std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName) {
+  return prisBackUp(sFileSpec, sBackupDirName, [&](const std::string& sCopy) {
+    platform::copyFileAtomically(sFileSpec, sCopy);
+  });
+}
+
+std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
+                           std::string_view sContent, unsigned nMode) {
+  return prisBackUp(sFileSpec, sBackupDirName, [&](const std::string& sCopy) {
+    platform::copyBytesAtomically(sContent, nMode, sCopy);
+  });
 }
 
 void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName) {

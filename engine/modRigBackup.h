@@ -6,11 +6,16 @@
 // those of the latest run.
 
 #include <string>
+#include <string_view>
 
 // Copies the file into its backup directory (made when missing) and returns the copy's spec.
 // Throws VbError when the directory cannot be made or the copy fails; the failure is also
 // remembered for backup_tfFailed.
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName);
+// The same, the copy made from the file's content the caller has read (with the file's
+// permission bits), not read again.
+std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
+                           std::string_view sContent, unsigned nMode);
 
 // Throws VbError unless a backup of the file could be made: the backup directory beside it exists
 // as a directory or can be made there. Makes nothing.

@@ -76,7 +76,7 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
   return rigerr::guard(kModule, "module_Rig", false, [&] {
     log_ReportCurrModule(sModuleFileSpec);
     const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
-    platform::AtomicFile file(sModuleFileSpec);
+    platform::AtomicFile file(sModuleFileSpec, sOldText);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.
       if (!log_tfErrorRaised()) vb::raise(vb::kErrDeviceIO);
@@ -85,7 +85,9 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
     // An unchanged module keeps its file and its time, and needs no backup.
     if (file.unchanged()) return false;
     // The copy is made just before the file is replaced; without it the file stays as it is.
-    if (!sBackupDirName.empty()) (void)backup_sBackUp(sModuleFileSpec, sBackupDirName);
+    if (!sBackupDirName.empty()) {
+      (void)backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode());
+    }
     file.commit();
     ++summary_Counts().nModulesRigged;
     ++summary_Counts().nFilesChanged;

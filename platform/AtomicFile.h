@@ -20,6 +20,9 @@ class AtomicFile {
   // 70 "Permission denied": rewriting it in place would fail, and a rename must not get
   // round that. Throws.
   explicit AtomicFile(std::string_view spec);
+  // The same, given the file's present content as the caller has just read it (it must
+  // outlive this object): unchanged() compares with it, and the file is not read again.
+  AtomicFile(std::string_view spec, std::string_view present);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -36,10 +39,14 @@ class AtomicFile {
   void commit();
   // Removes the temporary file; the file stays as it was.
   void abandon() noexcept;
+  // The permission bits of the file as it was when this object was made.
+  [[nodiscard]] unsigned presentMode() const noexcept;
 
  private:
+  AtomicFile();
   friend void copyFileAtomically(std::string_view from, std::string_view to,
                                  bool tfRefuseLinkedFolder);
+  friend void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view to);
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -53,5 +60,8 @@ class AtomicFile {
 // way. Throws.
 void copyFileAtomically(std::string_view from, std::string_view to,
                         bool tfRefuseLinkedFolder = true);
+// The same copy made from bytes already in memory: the source's content as the caller read
+// it, and its permission bits. Refused as copyFileAtomically refuses a link. Throws.
+void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view to);
 
 }  // namespace platform
