@@ -72,10 +72,11 @@ bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::
 }  // namespace
 
 bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
-                const std::string& sBackupDirName) {
+                const std::string& sBackupDirName, std::int64_t* pnSize) {
   return rigerr::guard(kModule, "module_Rig", false, [&] {
     log_ReportCurrModule(sModuleFileSpec);
     const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
+    if (pnSize != nullptr) *pnSize = static_cast<std::int64_t>(sOldText.size());
     platform::AtomicFile file(sModuleFileSpec, sOldText);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.
@@ -89,6 +90,7 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
       (void)backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode());
     }
     file.commit();
+    if (pnSize != nullptr) *pnSize = static_cast<std::int64_t>(file.size());
     ++summary_Counts().nModulesRigged;
     ++summary_Counts().nFilesChanged;
     return true;

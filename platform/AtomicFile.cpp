@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/DeferredSync.h"
 #include "platform/DryRun.h"
@@ -119,6 +120,7 @@ struct AtomicFile::State {
   std::optional<mode_t> mode;               // the mode a copy takes from its source
   std::optional<std::string_view> present;  // the present content as the caller read it
   std::size_t nCompared = 0;                // bytes of present matched so far
+  std::size_t nWritten = 0;
   std::string buffer;
   std::string uncompared;  // written bytes not yet compared with the present content
   bool dry = false;  // a dry run: the whole new content stays in buffer, nothing touches the disk
@@ -175,10 +177,14 @@ struct AtomicFile::State {
     if (::close(closing) != 0) throw vb::fromErrno(errno);
   }
   // Names the target, refuses what may not be replaced, and creates the temporary file.
-  void open(std::string_view spec, bool tfRefuseLink) {
+  // A copy (tfCopy) never goes through a link in the file's place, nor, with
+  // tfRefuseLinkedFolder, through a link as the folder holding it.
+  void open(std::string_view spec, bool tfCopy, bool tfRefuseLinkedFolder = false) {
     bool tfWasLink = false;
-    target = priFollowLinks(nativePath(spec), targetStat, exists, tfWasLink);
-    if (tfRefuseLink && tfWasLink) vb::raise(vb::kErrPathFileAccess);
+    std::string path = nativePath(spec);
+    if (tfRefuseLinkedFolder && pritfIsLink(priDirName(path))) vb::raise(vb::kErrPathFileAccess);
+    target = priFollowLinks(std::move(path), targetStat, exists, tfWasLink);
+    if (tfCopy && tfWasLink) vb::raise(vb::kErrPathFileAccess);
     if (exists && S_ISDIR(targetStat.st_mode)) vb::raise(vb::kErrPathFileAccess);
     if (exists && (targetStat.st_mode & S_IWUSR) == 0) vb::raise(vb::kErrPermissionDenied);
     if (dryrun::active()) {
@@ -212,6 +218,7 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::write(std::string_view bytes) {
   State& s = *state_;
   s.requireOpen();
+  s.nWritten += bytes.size();
   if (s.dry) {
     s.buffer.append(bytes);
     return;
@@ -296,16 +303,18 @@ void AtomicFile::abandon() noexcept {
 namespace {
 
 // A link planted in the copy's place, or as its folder, would lead the copy out of it.
-void priRefuseLinkedFolder(std::string_view to) {
+void priRefuseLinks(std::string_view to, bool tfRefuseLinkedFolder) {
   std::string target = nativePath(to);
   while (target.size() > 1 && target.back() == '/') target.pop_back();
-  if (pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
+  if (pritfIsLink(target) || (tfRefuseLinkedFolder && pritfIsLink(priDirName(target)))) {
+    vb::raise(vb::kErrPathFileAccess);
+  }
 }
 
 }  // namespace
 
 void copyFileAtomically(std::string_view from, std::string_view to, bool tfRefuseLinkedFolder) {
-  if (tfRefuseLinkedFolder) priRefuseLinkedFolder(to);
+  priRefuseLinks(to, tfRefuseLinkedFolder);
   if (dryrun::active()) {
     AtomicFile copy;
     copy.state_->open(to, true);
@@ -336,14 +345,17 @@ void copyFileAtomically(std::string_view from, std::string_view to, bool tfRefus
 }
 
 void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view to) {
-  priRefuseLinkedFolder(to);
   AtomicFile copy;
   copy.state_->mode = mode & 07777;
-  copy.state_->open(to, true);
+  copy.state_->open(to, true, true);
   for (std::size_t at = 0; at < bytes.size(); at += kBufferSize) {
     copy.write(bytes.substr(at, kBufferSize));
   }
   copy.commit();
+}
+
+std::size_t AtomicFile::size() const noexcept {
+  return state_->nWritten;
 }
 
 unsigned AtomicFile::presentMode() const noexcept {

@@ -4,6 +4,7 @@
 // (flushed to disk first, or with the job step's writes: DeferredSync.h). Whatever fails, and even
 // if the process is killed, the file holds either its complete old content or its complete new one.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -39,6 +40,8 @@ class AtomicFile {
   void commit();
   // Removes the temporary file; the file stays as it was.
   void abandon() noexcept;
+  // Bytes written so far: the size the file has after a commit.
+  [[nodiscard]] std::size_t size() const noexcept;
   // The permission bits of the file as it was when this object was made.
   [[nodiscard]] unsigned presentMode() const noexcept;
 
