@@ -150,7 +150,11 @@ std::string priResolve(std::string_view spec) {
   for (const auto& part : priNormalise(absolute)) {
     const std::string candidate = path + "/" + part;
     const Listing* listing = priCachedListing(path.empty() ? "/" : path);
-    if ((listing != nullptr && listing->names.count(part) != 0) || priEntryExists(candidate)) {
+    // Kept as spelled when listed so, or when no entry differs from it in letter case alone
+    // (whoever made one of that spelling meanwhile); else looked for.
+    const bool tfAsSpelled = listing != nullptr && (listing->names.count(part) != 0 ||
+                                                    listing->folded.count(sLower(part)) == 0);
+    if (tfAsSpelled || priEntryExists(candidate)) {
       path = candidate;
     } else {
       path += "/" + priMatchEntry(path.empty() ? "/" : path, part);
