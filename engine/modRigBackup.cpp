@@ -97,8 +97,18 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
                            std::string_view sContent, unsigned nMode) {
   return prisBackUp(sFileSpec, sBackupDirName, [&](const std::string& sCopy) {
-    platform::copyBytesAtomically(sContent, nMode, sCopy);
+    // The file itself, kept under a second name, is the exact copy and costs no writing.
+    if (!platform::linkFile(sFileSpec, sCopy)) {
+      platform::copyBytesAtomically(sContent, nMode, sCopy);
+    }
   });
+}
+
+void backup_Detach(const std::string& sCopy, std::string_view sContent, unsigned nMode) noexcept {
+  try {
+    platform::copyBytesAtomically(sContent, nMode, sCopy);
+  } catch (...) {
+  }
 }
 
 void backup_CheckDirectory(const std::string& sFileSpec, const std::string& sBackupDirName) {

@@ -85,11 +85,19 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
     }
     // An unchanged module keeps its file and its time, and needs no backup.
     if (file.unchanged()) return false;
-    // The copy is made just before the file is replaced; without it the file stays as it is.
+    // The copy is made just before the file is replaced, when only the rename is left;
+    // without it the file stays as it is.
+    file.finish();
+    std::string sCopy;
     if (!sBackupDirName.empty()) {
-      (void)backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode());
+      sCopy = backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode());
     }
-    file.commit();
+    try {
+      file.commit();
+    } catch (...) {
+      if (!sCopy.empty()) backup_Detach(sCopy, sOldText, file.presentMode());
+      throw;
+    }
     if (pnSize != nullptr) *pnSize = static_cast<std::int64_t>(file.size());
     ++summary_Counts().nModulesRigged;
     ++summary_Counts().nFilesChanged;

@@ -124,6 +124,7 @@ struct AtomicFile::State {
   std::string buffer;
   std::string uncompared;  // written bytes not yet compared with the present content
   bool dry = false;  // a dry run: the whole new content stays in buffer, nothing touches the disk
+  bool finished = false;  // the temporary file is complete and closed; only the rename is left
 
   void requireOpen() const {
     if (fd < 0 && !dry) vb::raise(vb::kErrBadFileNameOrNumber);
@@ -267,32 +268,46 @@ bool AtomicFile::unchanged() noexcept {
   return s.same;
 }
 
+void AtomicFile::finish() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.requireOpen();
+  if (s.dry) return;
+  try {
+    s.finishTemp(detail::flushNow());
+  } catch (...) {
+    abandon();
+    throw;
+  }
+  s.finished = true;
+}
+
 void AtomicFile::commit() {
   State& s = *state_;
-  s.requireOpen();
+  if (!s.finished) s.requireOpen();
   if (s.dry) {
     dryrun::replace(s.target, std::move(s.buffer));
     s.dry = false;  // as a committed file: later calls fail
     return;
   }
-  const bool tfFlushNow = detail::flushNow();
-  try {
-    s.finishTemp(tfFlushNow);
-    if (::rename(s.temp.c_str(), s.target.c_str()) != 0) throw vb::fromErrno(errno);
-  } catch (...) {
+  finish();
+  if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+    const int err = errno;
     abandon();
-    throw;
+    throw vb::fromErrno(err);
   }
+  s.finished = false;
   detail::noteEntryRemoved(s.temp);
   detail::noteEntryAdded(s.target);
   s.temp.clear();
   priClose(s.originalFd);
-  if (tfFlushNow) priSyncDirectory(priDirName(s.target));
+  if (detail::flushNow()) priSyncDirectory(priDirName(s.target));
 }
 
 void AtomicFile::abandon() noexcept {
   State& s = *state_;
   s.dry = false;
+  s.finished = false;
   s.buffer.clear();
   priClose(s.originalFd);
   priClose(s.fd);
@@ -352,6 +367,41 @@ void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view
     copy.write(bytes.substr(at, kBufferSize));
   }
   copy.commit();
+}
+
+namespace {
+bool gtfRefuseLinks = false;
+}  // namespace
+
+namespace testing {
+void refuseLinks(bool tfRefuse) noexcept {
+  gtfRefuseLinks = tfRefuse;
+}
+}  // namespace testing
+
+bool linkFile(std::string_view from, std::string_view to) {
+  if (dryrun::active() || gtfRefuseLinks) return false;
+  const std::string target = nativePath(to);
+  if (pritfIsLink(priDirName(target))) vb::raise(vb::kErrPathFileAccess);
+  if (::linkat(AT_FDCWD, nativePath(from).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) !=
+      0) {
+    return false;
+  }
+  detail::noteEntryAdded(target);
+  if (detail::flushNow()) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      try {
+        detail::flushFile(fd);
+      } catch (...) {
+        ::close(fd);
+        throw;
+      }
+      ::close(fd);
+    }
+    priSyncDirectory(priDirName(target));
+  }
+  return true;
 }
 
 std::size_t AtomicFile::size() const noexcept {

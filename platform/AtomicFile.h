@@ -35,8 +35,11 @@ class AtomicFile {
   // commit would change nothing; the caller may abandon instead and keep the file's time.
   // The present content is read alongside the writes, not held in memory.
   [[nodiscard]] bool unchanged() noexcept;
-  // Flushes the new content to disk (or leaves that to DeferredSync) and renames it over
-  // the file. Throws.
+  // Writes out and closes the new content, flushed to disk (or left to DeferredSync):
+  // everything of a commit but the rename, which is then all that can still fail (what is
+  // kept of the old file beside it is best made between the two). Throws.
+  void finish();
+  // Finishes the new content, if not done yet, and renames it over the file. Throws.
   void commit();
   // Removes the temporary file; the file stays as it was.
   void abandon() noexcept;
@@ -53,6 +56,18 @@ class AtomicFile {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Makes to another name of the file from, links followed (a hard link): its exact bytes,
+// permission bits and owner, without writing them again. The name appears at once and
+// complete. A link as the folder holding to is refused with 75 "Path/File access error"
+// (throws). False, with nothing made, when the link cannot be made (to's name taken, another
+// file system, a file system without such links, a dry run): the caller then copies.
+[[nodiscard]] bool linkFile(std::string_view from, std::string_view to);
+
+namespace testing {
+// Makes linkFile fail as on a file system without hard links (true) or work again (false).
+void refuseLinks(bool tfRefuse) noexcept;
+}  // namespace testing
 
 // Copies from onto to atomically: to holds either what it held before or a complete copy
 // of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one

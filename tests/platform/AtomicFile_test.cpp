@@ -157,6 +157,24 @@ TEST_F(PlatformAtomicFile, CopyFromMemoryTakesTheGivenModeAndNeverGoesThroughALi
   EXPECT_EQ(dir.names("Backup"), (Names{"Main.bas", "link.bas"}));
 }
 
+TEST_F(PlatformAtomicFile, ALinkIsASecondNameOfTheFileOrNothing) {
+  const auto from = dir.write("Main.bas", "module");
+  dir.makeDir("Backup");
+  EXPECT_TRUE(platform::linkFile(from, dir.path() + "\\BACKUP\\Main.bas"));
+  EXPECT_TRUE(std::filesystem::equivalent(from, dir.file("Backup/Main.bas")));
+  // A name taken, or links refused: nothing made, the caller copies.
+  dir.write("Backup/Taken.bas", "other");
+  EXPECT_FALSE(platform::linkFile(from, dir.file("Backup/Taken.bas")));
+  EXPECT_EQ(dir.read("Backup/Taken.bas"), "other");
+  platform::testing::refuseLinks(true);
+  EXPECT_FALSE(platform::linkFile(from, dir.file("Backup/New.bas")));
+  platform::testing::refuseLinks(false);
+  std::filesystem::create_directory_symlink(dir.file("Backup"), dir.file("linked"));
+  EXPECT_EQ(errorNumberOf([&] { (void)platform::linkFile(from, dir.file("linked/New.bas")); }),
+            vb::kErrPathFileAccess);
+  EXPECT_EQ(dir.names("Backup"), (Names{"Main.bas", "Taken.bas"}));
+}
+
 TEST_F(PlatformAtomicFile, AReplacementKeepsTheOwnerAsRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
   const auto spec = dir.write("Main.bas", "old");
