@@ -95,10 +95,10 @@ std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBac
 }
 
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
-                           std::string_view sContent, unsigned nMode) {
+                           std::string_view sContent, unsigned nMode, bool tfLink) {
   return prisBackUp(sFileSpec, sBackupDirName, [&](const std::string& sCopy) {
     // The file itself, kept under a second name, is the exact copy and costs no writing.
-    if (!platform::linkFile(sFileSpec, sCopy)) {
+    if (!tfLink || !platform::linkFile(sFileSpec, sCopy)) {
       platform::copyBytesAtomically(sContent, nMode, sCopy);
     }
   });

@@ -13,10 +13,11 @@
 // remembered for backup_tfFailed.
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName);
 // The same, for a file about to be replaced by a rename: the copy is the file itself under a
-// second name (a hard link), or, where the file system cannot do that, made from the file's
-// content the caller has read (with the file's permission bits), not read again.
+// second name (a hard link) when tfLink allows it (the file has no other name, which could
+// change the copy) and the file system can, else it is made from the file's content the caller
+// has read (with the file's permission bits), not read again.
 std::string backup_sBackUp(const std::string& sFileSpec, const std::string& sBackupDirName,
-                           std::string_view sContent, unsigned nMode);
+                           std::string_view sContent, unsigned nMode, bool tfLink);
 // The replacement failed after all and the file stays: its copy sCopy becomes a file of its
 // own (made from sContent and nMode), so that a later change to the file in place cannot
 // reach the copy. Best effort.

@@ -90,7 +90,8 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
     file.finish();
     std::string sCopy;
     if (!sBackupDirName.empty()) {
-      sCopy = backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode());
+      sCopy = backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode(),
+                             file.tfSoleName());
     }
     try {
       file.commit();

@@ -408,6 +408,10 @@ std::size_t AtomicFile::size() const noexcept {
   return state_->nWritten;
 }
 
+bool AtomicFile::tfSoleName() const noexcept {
+  return state_->exists && state_->targetStat.st_nlink == 1;
+}
+
 unsigned AtomicFile::presentMode() const noexcept {
   return state_->targetStat.st_mode & 07777;
 }

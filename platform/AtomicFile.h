@@ -47,6 +47,8 @@ class AtomicFile {
   [[nodiscard]] std::size_t size() const noexcept;
   // The permission bits of the file as it was when this object was made.
   [[nodiscard]] unsigned presentMode() const noexcept;
+  // The file had no other name (hard link) than this one when this object was made.
+  [[nodiscard]] bool tfSoleName() const noexcept;
 
  private:
   AtomicFile();

@@ -144,15 +144,20 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
   }
 }
 
+// A module with a second name elsewhere gets a copy of its own: a change through that name must
+// not reach the backup.
 TEST_F(ModuleRig, TheBackupIsTheOldFileItselfOrAnExactCopyWithItsMode) {
   const std::string text = moduleText("\r\n") + "' \xe9\xe8 \x80\r\n";
-  for (const bool tfLinks : {true, false}) {
-    SCOPED_TRACE(tfLinks ? "linked" : "copied");
+  for (const int nCase : {0, 1, 2}) {
+    const bool tfLinks = nCase == 0;
+    SCOPED_TRACE(nCase == 0 ? "linked" : nCase == 1 ? "no links here" : "a second name");
     std::filesystem::remove_all(dir.file("App"));
+    std::filesystem::remove(dir.file("Other.bas"));
     module = dir.write("App/Main.bas", text);
     std::filesystem::permissions(module, std::filesystem::perms(0640));
+    if (nCase == 2) std::filesystem::create_hard_link(module, dir.file("Other.bas"));
     const FileStamp old = stampOf(module);
-    platform::testing::refuseLinks(!tfLinks);
+    platform::testing::refuseLinks(nCase == 1);
     startLog();
     EXPECT_TRUE(module_Rig(kApply, module, "ZINTHBKA"));
     platform::testing::refuseLinks(false);
