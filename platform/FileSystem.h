@@ -20,10 +20,9 @@ namespace platform {
 [[nodiscard]] bool sameFile(std::string_view a, std::string_view b) noexcept;
 [[nodiscard]] std::int64_t fileSize(std::string_view spec);  // throws
 
-// What one look at a file tells, links followed, as the single tests above would answer
-// one by one: fileExists (on disk), isRegularFile, fileSize, isReadOnly and the identity
-// sameFile compares. A file a dry run holds or deleted is regular, sized (or gone) as it
-// holds it. Never throws.
+// What one look at a file tells, links followed: whether it is on disk, and what
+// isRegularFile, fileSize, isReadOnly and sameFile would answer one by one. A file a dry run
+// holds is regular and sized as held; one it deleted is not regular. Never throws.
 struct FileFacts {
   bool tfExists = false;    // on disk
   bool tfRegular = false;   // a regular file, or one a dry run holds
