@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/Text.h"
-#include "platform/TextFile.h"
 
 namespace runtimeuse {
 namespace {
@@ -19,10 +18,10 @@ bool pritfIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// Calls f with each word of a line's code, as written: string literals and the comment
-// left out; f returns true to stop. A line whose first word is Rem is a comment.
+// Hands onWord the words of a line's code, as written, in order (string literals and the
+// comment left out; none for a Rem line) until it returns true; true then.
 template <class F>
-bool pritfForEachCodeWord(std::string_view sLine, F&& f) {
+bool pritfEachCodeWord(std::string_view sLine, F&& onWord) {
   bool tfFirst = true;
   for (std::size_t i = 0; i < sLine.size();) {
     const char c = sLine[i];
@@ -42,32 +41,21 @@ bool pritfForEachCodeWord(std::string_view sLine, F&& f) {
     const std::string_view sWord = sLine.substr(i, end - i);
     if (tfFirst && platform::equalsNoCase(sWord, "rem")) return false;
     tfFirst = false;
-    if (f(sWord)) return true;
+    if (onWord(sWord)) return true;
     i = end;
   }
   return false;
 }
 
-// The words of a line's code (see pritfForEachCodeWord).
-std::vector<std::string> priCodeWords(std::string_view sLine) {
-  std::vector<std::string> words;
-  (void)pritfForEachCodeWord(sLine, [&words](std::string_view sWord) {
-    words.emplace_back(sWord);
-    return false;
-  });
-  return words;
-}
-
-// Calls f with each line of the text (between CR, LF or CR LF); f returns true to stop.
-// An empty line between a CR and its LF holds no word, so it changes no answer here.
+// Hands onLine each line of the text (no line ends) until it returns true; true then.
 template <class F>
-bool pritfForEachLine(std::string_view sText, F&& f) {
-  std::size_t nStart = 0;
-  while (nStart < sText.size()) {
-    std::size_t nEnd = sText.find_first_of("\r\n", nStart);
-    if (nEnd == std::string_view::npos) nEnd = sText.size();
-    if (f(sText.substr(nStart, nEnd - nStart))) return true;
-    nStart = nEnd + 1;
+bool pritfEachLine(std::string_view sText, F&& onLine) {
+  std::size_t start = 0;
+  while (start < sText.size()) {
+    const std::size_t end = sText.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) return onLine(sText.substr(start));
+    if (onLine(sText.substr(start, end - start))) return true;
+    start = end + (sText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return false;
 }
@@ -105,19 +93,24 @@ std::string prisDeclaredName(const std::vector<std::string>& words) {
 
 Names publicNames(const std::string& sModuleText) {
   Names names;
-  for (const std::string& sLine : platform::splitLines(sModuleText)) {
-    std::vector<std::string> words = priCodeWords(sLine);
-    for (std::string& sWord : words) sWord = platform::sLower(sWord);
+  std::vector<std::string> words;
+  pritfEachLine(sModuleText, [&](std::string_view sLine) {
+    words.clear();
+    pritfEachCodeWord(sLine, [&](std::string_view sWord) {
+      words.push_back(platform::sLower(sWord));
+      return false;
+    });
     const std::string sName = prisDeclaredName(words);
     if (!sName.empty()) names.insert(sName);
-  }
+    return false;
+  });
   return names;
 }
 
+// Every module of a project may be scanned: words are compared in one reused buffer.
 std::string sFirstUse(const std::string& sModuleText, const Names& names) {
   if (names.empty()) return {};
-  // Every word of every module comes this way: most are told apart from all the names by
-  // their first letter or their length, and the rest are looked up through one buffer.
+  // Most words are told apart from all the names by their first letter or their length.
   std::bitset<256> firsts;
   std::size_t nLongest = 0;
   for (const std::string& sName : names) {
@@ -125,22 +118,22 @@ std::string sFirstUse(const std::string& sModuleText, const Names& names) {
     firsts.set(static_cast<unsigned char>(platform::toLower(sName.front())));
     nLongest = std::max(nLongest, sName.size());
   }
-  std::string sLower;
-  std::string sFound;
-  (void)pritfForEachLine(sModuleText, [&](std::string_view sLine) {
-    return pritfForEachCodeWord(sLine, [&](std::string_view sWord) {
+  std::string sLowered;
+  std::string_view sFound;
+  pritfEachLine(sModuleText, [&](std::string_view sLine) {
+    return pritfEachCodeWord(sLine, [&](std::string_view sWord) {
       if (sWord.size() > nLongest ||
           !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
         return false;
       }
-      sLower.assign(sWord);
-      for (char& c : sLower) c = platform::toLower(c);
-      if (names.count(sLower) == 0) return false;
-      sFound.assign(sWord);
+      sLowered.assign(sWord);
+      for (char& c : sLowered) c = platform::toLower(c);
+      if (names.count(sLowered) == 0) return false;
+      sFound = sWord;
       return true;
     });
   });
-  return sFound;
+  return std::string(sFound);
 }
 
 }  // namespace runtimeuse

@@ -27,6 +27,7 @@ inline constexpr std::int64_t kMaxModuleBytes = 32767LL * (32767 + 2);
 // Rigs one module file of the project (1 Apply, 2 Remove, 3 Merge). The file is replaced
 // atomically, and only when its text changed; a non-empty backup directory name keeps a copy
 // of the module in that directory beside it just before (modRigBackup.h). True when the file
-// was replaced. Failures go to the rig log.
+// was replaced. Failures go to the rig log. pnSize, when given, receives the file's size
+// after it (known without looking at the file again).
 bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
-                const std::string& sBackupDirName);
+                const std::string& sBackupDirName, std::int64_t* pnSize = nullptr);

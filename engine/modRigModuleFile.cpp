@@ -83,11 +83,12 @@ bool pritfRigInto(platform::AtomicFile& file, const std::string& sOldText, std::
 }  // namespace
 
 bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
-                const std::string& sBackupDirName) {
+                const std::string& sBackupDirName, std::int64_t* pnSize) {
   return rigerr::guard(kModule, "module_Rig", false, [&] {
     log_ReportCurrModule(sModuleFileSpec);
     const std::string sOldText = platform::readFile(sModuleFileSpec, kMaxModuleBytes);
-    platform::AtomicFile file(sModuleFileSpec);
+    if (pnSize != nullptr) *pnSize = static_cast<std::int64_t>(sOldText.size());
+    platform::AtomicFile file(sModuleFileSpec, sOldText);
     if (!pritfRigInto(file, sOldText, nRigMode, sModuleFileSpec)) {
       // The module keeps its old text; the error flag must reach the job step.
       if (!log_tfErrorRaised()) vb::raise(vb::kErrDeviceIO);
@@ -95,9 +96,21 @@ bool module_Rig(std::int16_t nRigMode, const std::string& sModuleFileSpec,
     }
     // An unchanged module keeps its file and its time, and needs no backup.
     if (file.unchanged()) return false;
-    // The copy is made just before the file is replaced; without it the file stays as it is.
-    if (!sBackupDirName.empty()) (void)backup_sBackUp(sModuleFileSpec, sBackupDirName);
-    file.commit();
+    // The copy is made just before the file is replaced, when only the rename is left;
+    // without it the file stays as it is.
+    file.finish();
+    std::string sCopy;
+    if (!sBackupDirName.empty()) {
+      sCopy = backup_sBackUp(sModuleFileSpec, sBackupDirName, sOldText, file.presentMode(),
+                             file.tfSoleName());
+    }
+    try {
+      file.commit();
+    } catch (...) {
+      if (!sCopy.empty()) backup_Detach(sCopy, sOldText, file.presentMode());
+      throw;
+    }
+    if (pnSize != nullptr) *pnSize = static_cast<std::int64_t>(file.size());
     ++summary_Counts().nModulesRigged;
     ++summary_Counts().nFilesChanged;
     return true;
