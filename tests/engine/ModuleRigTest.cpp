@@ -62,7 +62,7 @@ class ModuleRig : public EngineFixture {
   }
 
   // Every write of the run fails in turn: the module's, the backup's and the log's.
-  void expectFailedWritesLeaveModuleAndBackupComplete();
+  void expectFailedWritesLeaveModuleAndBackupComplete(int nWrites);
 
   std::string module;
 };
@@ -151,7 +151,8 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
   for (const bool tfLinks : {true, false}) {
     SCOPED_TRACE(tfLinks ? "linked" : "copied");
     platform::testing::refuseLinks(!tfLinks);
-    expectFailedWritesLeaveModuleAndBackupComplete();
+    // The module's own write fails, and without links the backup copy's too.
+    expectFailedWritesLeaveModuleAndBackupComplete(tfLinks ? 1 : 2);
     platform::testing::refuseLinks(false);
   }
 }
@@ -186,7 +187,7 @@ TEST_F(ModuleRig, TheBackupIsTheOldFileItselfOrAnExactCopyWithItsMode) {
   }
 }
 
-void ModuleRig::expectFailedWritesLeaveModuleAndBackupComplete() {
+void ModuleRig::expectFailedWritesLeaveModuleAndBackupComplete(int nWrites) {
   const std::string text = moduleText("\r\n");
   const std::string earlier = "earlier copy\r\n";
   const std::string rigged = streamRigged(text, kApply, "\r\n");
@@ -222,8 +223,8 @@ void ModuleRig::expectFailedWritesLeaveModuleAndBackupComplete() {
     }
   }
   EXPECT_TRUE(finished);
-  // The module goes out in large pieces: its backup copy and its own write each failed.
-  EXPECT_GE(diskFullRuns, 2);
+  // The module goes out in large pieces: each of the writes failed once.
+  EXPECT_GE(diskFullRuns, nWrites);
 }
 
 }  // namespace
