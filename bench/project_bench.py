@@ -648,6 +648,13 @@ def without_fences(data):
     return CRLF.join(kept)
 
 
+def without_merged_marks(data):
+    """Merge leaves a "'Merged <begin tag>" line where each chunk's blocks began; the rest is
+    the rigged text without its fences."""
+    mark = ("'MERGED " + FENCE_BEGIN[1:].upper()).encode()
+    return CRLF.join(line for line in data.split(CRLF) if line.strip().upper() != mark)
+
+
 def gnu_time():
     """/usr/bin/time when it is GNU time (it reports a child's own peak resident set)."""
     path = "/usr/bin/time"
@@ -813,8 +820,14 @@ def bench_size(args, zinthwiz, n_lines, work, template, checker):
         checker.same("remove gives back the generated text", removed, expected, removed_diff)
 
         checker.same("apply after remove equals apply", rig(rows, "apply-2", "/APPLY"), applied)
-        checker.same("merge equals apply without fences", rig(rows, "merge", "/MERGE"),
-                     merged_expected)
+        rig(rows, "merge", "/MERGE")
+        merged = {rel: hashlib.sha256(without_merged_marks(read(project_dir, rel))).hexdigest()
+                  for rel in applied}
+        checker.same("merge equals apply without fences", merged, merged_expected)
+        mark = ("'Merged " + FENCE_BEGIN[1:]).encode()
+        unmarked = [rel for rel in original if rel != "Bench.vbp" and mark not in read(project_dir, rel)]
+        if unmarked:
+            checker.fail(f"merge: {len(unmarked)} module(s) without a merged mark, first {unmarked[0]}")
         return rows
 
     # With repetitions, each row keeps its best time and its largest resident set.
@@ -914,7 +927,7 @@ def main():
         print(f"\n{len(checker.failures)} check(s) failed")
         return 1
     print("\nAll checks passed: every run completed; apply twice = apply once; remove gives "
-          "back the generated text; merge = apply without fences.")
+          "back the generated text; merge = apply without fences, with a mark where each chunk's blocks were.")
     return 0
 
 

@@ -1,10 +1,11 @@
 #include "engine/RuntimeUse.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <string_view>
 
 #include "platform/Text.h"
-#include "platform/TextFile.h"
 
 namespace runtimeuse {
 namespace {
@@ -17,9 +18,11 @@ bool pritfIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// The words of a line's code, as written: string literals and the comment left out.
-std::vector<std::string> priCodeWords(std::string_view sLine) {
-  std::vector<std::string> words;
+// Hands onWord the words of a line's code, as written, in order (string literals and the
+// comment left out; none for a Rem line) until it returns true; true then.
+template <class F>
+bool pritfEachCodeWord(std::string_view sLine, F&& onWord) {
+  bool tfFirst = true;
   for (std::size_t i = 0; i < sLine.size();) {
     const char c = sLine[i];
     if (c == '\'') break;
@@ -35,11 +38,26 @@ std::vector<std::string> priCodeWords(std::string_view sLine) {
     }
     std::size_t end = i;
     while (end < sLine.size() && pritfIdentChar(sLine[end])) ++end;
-    words.emplace_back(sLine.substr(i, end - i));
-    if (words.size() == 1 && platform::equalsNoCase(words.front(), "rem")) return {};
+    const std::string_view sWord = sLine.substr(i, end - i);
+    if (tfFirst && platform::equalsNoCase(sWord, "rem")) return false;
+    tfFirst = false;
+    if (onWord(sWord)) return true;
     i = end;
   }
-  return words;
+  return false;
+}
+
+// Hands onLine each line of the text (no line ends) until it returns true; true then.
+template <class F>
+bool pritfEachLine(std::string_view sText, F&& onLine) {
+  std::size_t start = 0;
+  while (start < sText.size()) {
+    const std::size_t end = sText.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) return onLine(sText.substr(start));
+    if (onLine(sText.substr(start, end - start))) return true;
+    start = end + (sText.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return false;
 }
 
 bool pritfOneOf(const std::string& sWord, std::initializer_list<std::string_view> list) {
@@ -75,23 +93,47 @@ std::string prisDeclaredName(const std::vector<std::string>& words) {
 
 Names publicNames(const std::string& sModuleText) {
   Names names;
-  for (const std::string& sLine : platform::splitLines(sModuleText)) {
-    std::vector<std::string> words = priCodeWords(sLine);
-    for (std::string& sWord : words) sWord = platform::sLower(sWord);
+  std::vector<std::string> words;
+  pritfEachLine(sModuleText, [&](std::string_view sLine) {
+    words.clear();
+    pritfEachCodeWord(sLine, [&](std::string_view sWord) {
+      words.push_back(platform::sLower(sWord));
+      return false;
+    });
     const std::string sName = prisDeclaredName(words);
     if (!sName.empty()) names.insert(sName);
-  }
+    return false;
+  });
   return names;
 }
 
+// Every module of a project may be scanned: words are compared in one reused buffer.
 std::string sFirstUse(const std::string& sModuleText, const Names& names) {
   if (names.empty()) return {};
-  for (const std::string& sLine : platform::splitLines(sModuleText)) {
-    for (const std::string& sWord : priCodeWords(sLine)) {
-      if (names.count(platform::sLower(sWord)) != 0) return sWord;
-    }
+  // Most words are told apart from all the names by their first letter or their length.
+  std::bitset<256> firsts;
+  std::size_t nLongest = 0;
+  for (const std::string& sName : names) {
+    if (sName.empty()) continue;
+    firsts.set(static_cast<unsigned char>(platform::toLower(sName.front())));
+    nLongest = std::max(nLongest, sName.size());
   }
-  return {};
+  std::string sLowered;
+  std::string_view sFound;
+  pritfEachLine(sModuleText, [&](std::string_view sLine) {
+    return pritfEachCodeWord(sLine, [&](std::string_view sWord) {
+      if (sWord.size() > nLongest ||
+          !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
+        return false;
+      }
+      sLowered.assign(sWord);
+      for (char& c : sLowered) c = platform::toLower(c);
+      if (names.count(sLowered) == 0) return false;
+      sFound = sWord;
+      return true;
+    });
+  });
+  return std::string(sFound);
 }
 
 }  // namespace runtimeuse

@@ -91,7 +91,9 @@ std::string RigStepContext::sBackupDirFor(const std::string& sFileSpec) const {
                                    std::int64_t nTotalBytes) {
   std::int64_t nBytesDone = 0;
   for (const std::string& sModule : modules) {
-    ctx.replaced(sModule, module_Rig(ctx.rigStep.nRigMode, sModule, ctx.sBackupDirFor(sModule)));
+    std::int64_t nSize = 0;  // after rewriting
+    ctx.replaced(sModule,
+                 module_Rig(ctx.rigStep.nRigMode, sModule, ctx.sBackupDirFor(sModule), &nSize));
     if (log_tfCancelled()) return false;
     if (backup_tfFailed()) {
       log_LogEvent_Note("    Unable to make a backup; the job step stops here...");
@@ -102,7 +104,7 @@ std::string RigStepContext::sBackupDirFor(const std::string& sFileSpec) const {
       log_ResetError();
       continue;
     }
-    nBytesDone += platform::fileSize(sModule);
+    nBytesDone += nSize;
     uilink_MeterUpdate({}, {}, prinPercent(nBytesDone, nTotalBytes));
   }
   return true;

@@ -1,5 +1,6 @@
 #include "engine/modRigModule.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,26 +26,26 @@ struct Chunk {
   std::vector<std::string> spoiledLines;
 };
 
-bool pritfAtEnd(std::istream& in) {
-  std::streambuf* buffer = in.rdbuf();
-  return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
-}
+// The module's text, read one physical line at a time.
+struct TextReader {
+  std::string_view text;
+  std::size_t nPos = 0;
 
-// One physical line without its line end (CR LF, a lone CR or a lone LF) into sLine,
-// whose room is reused from line to line.
-void priReadPhysicalLine(std::istream& in, std::string& sLine) {
-  std::streambuf* buffer = in.rdbuf();
-  sLine.clear();
-  for (;;) {
-    const int c = buffer->sbumpc();
-    if (c == std::char_traits<char>::eof() || c == '\n') break;
-    if (c == '\r') {
-      if (buffer->sgetc() == '\n') buffer->sbumpc();
-      break;
+  [[nodiscard]] bool atEnd() const noexcept { return nPos >= text.size(); }
+
+  // One physical line without its line end (CR LF, a lone CR or a lone LF).
+  std::string_view readPhysicalLine() noexcept {
+    const std::size_t nStart = nPos;
+    std::size_t nEnd = nStart;
+    while (nEnd < text.size() && text[nEnd] != '\n' && text[nEnd] != '\r') ++nEnd;
+    nPos = nEnd;
+    if (nPos < text.size()) {
+      ++nPos;
+      if (text[nEnd] == '\r' && nPos < text.size() && text[nPos] == '\n') ++nPos;
     }
-    sLine += static_cast<char>(c);
+    return text.substr(nStart, nEnd - nStart);
   }
-}
+};
 
 bool pritfContinued(const std::string& sRawLine) {
   const std::string_view sTrimmed = platform::trimRightBlanks(sRawLine);
@@ -52,34 +53,44 @@ bool pritfContinued(const std::string& sRawLine) {
 }
 
 // One statement: its physical lines joined by sLineEnd, and its logical line.
-void priReadSourceLine(std::istream& in, bool& tfEof, std::string& sRawLine,
-                       std::string& sLogicalLine, const std::string& sLineEnd,
-                       std::string& sPhysical) {
+void priReadSourceLine(TextReader& in, bool& tfEof, std::string& sRawLine,
+                       std::string& sLogicalLine, const std::string& sLineEnd) {
   sRawLine.clear();
   sLogicalLine.clear();
   tfEof = false;
   rigerr::guard(kModule, "priReadSourceLine", [&] {
-    if (pritfAtEnd(in)) {
+    if (in.atEnd()) {
       tfEof = true;
       return;
     }
     for (;;) {
-      priReadPhysicalLine(in, sPhysical);
+      const std::string_view sPhysical = in.readPhysicalLine();
       sRawLine += sPhysical;
-      sLogicalLine += procedure_sTrimNoise(sPhysical);
-      if (!pritfContinued(sRawLine) || pritfAtEnd(in)) break;
+      sLogicalLine += procedure_svTrimNoise(sPhysical);
+      if (!pritfContinued(sRawLine) || in.atEnd()) break;
       sRawLine += sLineEnd;
       sLogicalLine.resize(sLogicalLine.size() >= 2 ? sLogicalLine.size() - 2 : 0);
-      sLogicalLine = std::string(platform::trimRightBlanks(sLogicalLine)) + " ";
+      sLogicalLine.resize(platform::trimRightBlanks(sLogicalLine).size());
+      sLogicalLine += ' ';
     }
-    sLogicalLine = procedure_sTrimComments(sLogicalLine);
+    sLogicalLine.resize(procedure_nCodeLength(sLogicalLine));
   });
 }
 
 template <class Lines>
 void priWriteSourceBlock(std::ostream& out, const Lines& rawLines, const std::string& sLineEnd) {
   rigerr::guard(kModule, "priWriteSourceBlock", [&] {
-    for (const std::string& sLine : rawLines) out << sLine << sLineEnd;
+    // Straight to the buffer: a formatted write per line costs more than the line.
+    std::streambuf& buffer = *out.rdbuf();
+    for (const std::string& sLine : rawLines) {
+      const auto nLine = static_cast<std::streamsize>(sLine.size());
+      const auto nEnd = static_cast<std::streamsize>(sLineEnd.size());
+      if (buffer.sputn(sLine.data(), nLine) != nLine ||
+          buffer.sputn(sLineEnd.data(), nEnd) != nEnd) {
+        out.setstate(std::ios::badbit);
+        break;
+      }
+    }
     if (!out) vb::raise(vb::kErrDeviceIO);
   });
 }
@@ -88,17 +99,19 @@ void priWriteSourceBlock(std::ostream& out, const Lines& rawLines, const std::st
 // spoils its chunk alone (an error event): the chunk keeps its raw lines and is left unrigged.
 void priAddStatement(Chunk& chunk, const std::string& sRaw, const std::string& sLogical) {
   if (!chunk.tfSpoiled) {
-    const bool tfAdded = rigerr::guard(kModule, "priAddStatement", false, [&] {
-      if (sRaw.size() > static_cast<std::size_t>(kMaxTextLength) ||
-          sLogical.size() > static_cast<std::size_t>(kMaxTextLength) ||
-          chunk.rawLines.ubound() >= kMaxLines) {
-        vb::raise(vb::kErrOverflow);
-      }
+    const bool tfFits = sRaw.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+                        sLogical.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+                        chunk.rawLines.ubound() < kMaxLines;
+    // Every statement comes this way: the handler is set up only for the overflow it reports.
+    if (tfFits) {
       chunk.rawLines.append(sRaw);
       chunk.logicalLines.append(sLogical);
+      return;
+    }
+    (void)rigerr::guard(kModule, "priAddStatement", false, [&] {
+      vb::raise(vb::kErrOverflow);
       return true;
     });
-    if (tfAdded) return;
     chunk.tfSpoiled = true;
     const std::vector<std::string> rawLines = chunk.rawLines.toVector();
     // The raw lines of the statements both lists hold.
@@ -143,19 +156,19 @@ struct Writer {
 
 }  // namespace
 
-bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode,
-                      const std::string& sModuleFileName, const std::string& sLineEnd) {
-  return rigerr::guard(kModule, "module_RigStream", false, [&] {
+bool module_RigText(std::string_view sText, std::ostream& out, std::int16_t nRigMode,
+                    const std::string& sModuleFileName, const std::string& sLineEnd) {
+  return rigerr::guard(kModule, "module_RigText", false, [&] {
     procedure_BeginNewSeries(platform::sUpper(sModuleFileName));
     Writer writer{out, nRigMode, sLineEnd};
     Chunk chunk;
+    TextReader in{sText};
     std::string sRaw;
     std::string sLogical;
-    std::string sPhysical;
     bool tfCarried = false;  // the statement that began a procedure opens the next chunk
     for (;;) {
       bool tfEof = false;
-      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd, sPhysical);
+      if (!tfCarried) priReadSourceLine(in, tfEof, sRaw, sLogical, sLineEnd);
       if (tfEof) break;
       if (!tfCarried && procedure_tfFoundBegOfProcedure(sLogical)) {
         writer.finish(chunk, false);
@@ -168,6 +181,12 @@ bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode
     }
     writer.finish(chunk, true);
     out.flush();
-    return static_cast<bool>(out) && !in.bad();
+    return static_cast<bool>(out);
   });
+}
+
+bool module_RigStream(std::istream& in, std::ostream& out, std::int16_t nRigMode,
+                      const std::string& sModuleFileName, const std::string& sLineEnd) {
+  const std::string sText(std::istreambuf_iterator<char>(in), {});
+  return module_RigText(sText, out, nRigMode, sModuleFileName, sLineEnd) && !in.bad();
 }

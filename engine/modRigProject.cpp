@@ -48,16 +48,6 @@ bool pritfAuxiliaryModule(const std::string& sSpec, const std::vector<std::strin
   });
 }
 
-bool pritfOversizeFile(const std::string& sSpec) {
-  return rigerr::guard(kModule, "pritfOversizeFile", true,
-                       [&] { return platform::fileSize(sSpec) > kMaxModuleBytes; });
-}
-
-bool pritfReadOnlyFile(const std::string& sSpec) {
-  return rigerr::guard(kModule, "pritfReadOnlyFile", true,
-                       [&] { return platform::isReadOnly(sSpec); });
-}
-
 // True when the sample is text; otherwise the value and 1-based position of the first stray control
 // character, or 0 at position 0 for a sample of blanks, tabs and line ends only.
 bool pritfTextSample(std::string_view sSample, int& nValue, std::size_t& nPosition) {
@@ -77,31 +67,30 @@ bool pritfTextSample(std::string_view sSample, int& nValue, std::size_t& nPositi
   return tfSeenText;
 }
 
-bool pritfASCIITextFile(const std::string& sSpec, std::string& sReason) {
+// The module's first bytes into sSample; false when they are not text (sReason says why).
+bool pritfASCIITextFile(const std::string& sSpec, std::int64_t nSize, std::string& sSample,
+                        std::string& sReason) {
   sReason.clear();
+  sSample.clear();
   return rigerr::guard(kModule, "pritfASCIITextFile", false, [&] {
-    if (platform::fileSize(sSpec) == 0) return false;
+    if (nSize == 0) return false;
     int nValue = 0;
     std::size_t nPosition = 0;
-    if (pritfTextSample(platform::readFileHead(sSpec, kSampleBytes), nValue, nPosition)) {
-      return true;
-    }
+    sSample = platform::readFileHead(sSpec, kSampleBytes);
+    if (pritfTextSample(sSample, nValue, nPosition)) return true;
     sReason = "Found a non-standard text character (ASC " + std::to_string(nValue) + ") in byte " +
               std::to_string(nPosition);
     return false;
   });
 }
 
-std::string prisModuleType(const std::string& sSpec) {
-  return rigerr::guard(kModule, "prisModuleType", std::string("Standard"), [&] {
-    const std::string sSample = platform::readFileHead(sSpec, kSampleBytes);
-    for (const TypeMark& mark : kTypeMarks) {
-      if (platform::findNoCase(sSample, mark.sText) != std::string::npos) {
-        return std::string(mark.sType);
-      }
+std::string prisModuleType(const std::string& sSample) {
+  for (const TypeMark& mark : kTypeMarks) {
+    if (platform::findNoCase(sSample, mark.sText) != std::string::npos) {
+      return std::string(mark.sType);
     }
-    return std::string("Standard");
-  });
+  }
+  return std::string("Standard");
 }
 
 bool pritfFilterMatches(const LikePattern& filter, const std::string& sName,
@@ -129,6 +118,7 @@ bool pritfFilteredModule(const std::string& sSpec, const std::vector<LikePattern
 // The template's lists the module list is built with.
 struct ListContext {
   std::string sProjectFileSpec;
+  platform::FileFacts project;
   bool tfOldFormat = false;
   std::vector<std::string> auxNames;
   PreparedPatterns includes;
@@ -136,30 +126,31 @@ struct ListContext {
 };
 
 // True when the listed module is to be rigged; otherwise the note of the first test that applies
-// (none for a setting line of the old form).
+// (none for a setting line of the old form). One look at the file answers all but the text tests.
 bool pritfModuleToRig(const ListContext& ctx, const std::string& sLine, const std::string& sSpec,
-                      std::string& sNote) {
+                      const platform::FileFacts& facts, std::string& sNote) {
   sNote.clear();
   std::string sReason;
-  if (!file_tfFileExists(sSpec)) {
+  std::string sSample;
+  if (!facts.tfExists) {
     if (!ctx.tfOldFormat || sLine.find('=') == std::string::npos) {
       sNote = "Skipped non-existent module: " + sSpec;
     }
-  } else if (!platform::isRegularFile(sSpec)) {
+  } else if (!facts.tfRegular) {
     // A FIFO would block the run, a device never end; neither is a module.
     sNote = "Skipped special-file module: " + sSpec;
-  } else if (platform::sameFile(sSpec, ctx.sProjectFileSpec)) {
+  } else if (facts.tfSameFile(ctx.project)) {
     sNote = "Skipped project file: " + sSpec;
-  } else if (pritfOversizeFile(sSpec)) {
+  } else if (facts.nSize > kMaxModuleBytes) {
     sNote = "Skipped oversize module: " + sSpec;
   } else if (pritfAuxiliaryModule(sSpec, ctx.auxNames)) {
     sNote = "Skipped aux module: " + sSpec;
-  } else if (pritfReadOnlyFile(sSpec)) {
+  } else if (facts.tfReadOnly) {
     sNote = "Skipped read-only module: " + sSpec;
-  } else if (!pritfASCIITextFile(sSpec, sReason)) {
+  } else if (!pritfASCIITextFile(sSpec, facts.nSize, sSample, sReason)) {
     // Both project forms: a binary form saved by an old version may be listed in either.
     sNote = "Skipped non-text module: " + sSpec + " - " + sReason;
-  } else if (pritfFilteredModule(sSpec, *ctx.excludes, *ctx.includes, prisModuleType(sSpec))) {
+  } else if (pritfFilteredModule(sSpec, *ctx.excludes, *ctx.includes, prisModuleType(sSample))) {
     sNote = "Skipped filtered module: " + sSpec;
   } else {
     return true;
@@ -172,10 +163,11 @@ void priListModule(const ListContext& ctx, std::string_view sTrimmed, LineList& 
   // Relative specs are taken from the project's directory, without changing the current one.
   const std::string sSpec =
       file_sResolvePath(ctx.sProjectFileSpec, prisModuleSpecFromProjLine(sTrimmed), "");
+  const platform::FileFacts facts = platform::fileFacts(sSpec);
   std::string sNote;
-  if (pritfModuleToRig(ctx, std::string(sTrimmed), sSpec, sNote)) {
+  if (pritfModuleToRig(ctx, std::string(sTrimmed), sSpec, facts, sNote)) {
     modules.append(sSpec);
-    nTotalModuleBytes += platform::fileSize(sSpec);
+    nTotalModuleBytes += facts.nSize;
   } else if (!sNote.empty()) {
     log_LogEvent_Note("      " + sNote);
   }
@@ -192,7 +184,8 @@ void project_GetModules(const std::string& sProjectFileSpec, LineList& modules,
     log_LogEvent_Info("      Begin Module List: " + sProjectFileSpec);
     const std::vector<std::string> lines = platform::readLines(sProjectFileSpec);
     tfOldFormat = pritfOldFormat(lines);
-    ListContext ctx{sProjectFileSpec, tfOldFormat, {}, {}, {}};
+    ListContext ctx{
+        sProjectFileSpec, platform::fileFacts(sProjectFileSpec), tfOldFormat, {}, {}, {}};
     LineList auxEntries;
     templatedef_GetAuxModules(auxEntries);
     ctx.auxNames = priModuleNames(auxEntries);

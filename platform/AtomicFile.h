@@ -4,6 +4,7 @@
 // (flushed to disk first, or with the job step's writes: DeferredSync.h). Whatever fails, and even
 // if the process is killed, the file holds either its complete old content or its complete new one.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class AtomicFile {
   // 70 "Permission denied": rewriting it in place would fail, and a rename must not get
   // round that. Throws.
   explicit AtomicFile(std::string_view spec);
+  // The same, given the file's present content as the caller has just read it (it must
+  // outlive this object): unchanged() compares with it, and the file is not read again.
+  AtomicFile(std::string_view spec, std::string_view present);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -31,18 +35,41 @@ class AtomicFile {
   // commit would change nothing; the caller may abandon instead and keep the file's time.
   // The present content is read alongside the writes, not held in memory.
   [[nodiscard]] bool unchanged() noexcept;
-  // Flushes the new content to disk (or leaves that to DeferredSync) and renames it over
-  // the file. Throws.
+  // Writes out and closes the new content, flushed to disk (or left to DeferredSync):
+  // everything of a commit but the rename, which is then all that can still fail (what is
+  // kept of the old file beside it is best made between the two). Throws.
+  void finish();
+  // Finishes the new content, if not done yet, and renames it over the file. Throws.
   void commit();
   // Removes the temporary file; the file stays as it was.
   void abandon() noexcept;
+  // Bytes written so far: the size the file has after a commit.
+  [[nodiscard]] std::size_t size() const noexcept;
+  // The permission bits of the file as it was when this object was made.
+  [[nodiscard]] unsigned presentMode() const noexcept;
+  // The file had no other name (hard link) than this one when this object was made.
+  [[nodiscard]] bool tfSoleName() const noexcept;
 
  private:
+  AtomicFile();
   friend void copyFileAtomically(std::string_view from, std::string_view to,
                                  bool tfRefuseLinkedFolder);
+  friend void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view to);
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Makes to another name of the file from, links followed (a hard link): its exact bytes,
+// permission bits and owner, without writing them again. The name appears at once and
+// complete. A link as the folder holding to is refused with 75 "Path/File access error"
+// (throws). False, with nothing made, when the link cannot be made (to's name taken, another
+// file system, a file system without such links, a dry run): the caller then copies.
+[[nodiscard]] bool linkFile(std::string_view from, std::string_view to);
+
+namespace testing {
+// Makes linkFile fail as on a file system without hard links (true) or work again (false).
+void refuseLinks(bool tfRefuse) noexcept;
+}  // namespace testing
 
 // Copies from onto to atomically: to holds either what it held before or a complete copy
 // of from, with from's permission bits (as copyFile). Counts like AtomicFile::write, one
@@ -53,5 +80,8 @@ class AtomicFile {
 // way. Throws.
 void copyFileAtomically(std::string_view from, std::string_view to,
                         bool tfRefuseLinkedFolder = true);
+// The same copy made from bytes already in memory: the source's content as the caller read
+// it, and its permission bits. Refused as copyFileAtomically refuses a link. Throws.
+void copyBytesAtomically(std::string_view bytes, unsigned mode, std::string_view to);
 
 }  // namespace platform

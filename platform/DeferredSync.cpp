@@ -74,11 +74,10 @@ bool flushNow() noexcept {
   return gtfFlushEachFile || gnScopes == 0;
 }
 
-void noteWritten(int fd) noexcept {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || priWritten().count(st.st_dev) != 0) return;
+void noteWritten(int fd, dev_t dev) noexcept {
+  if (priWritten().count(dev) != 0) return;
   const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (kept >= 0) priWritten().emplace(st.st_dev, kept);
+  if (kept >= 0) priWritten().emplace(dev, kept);
 }
 
 void startWriteback(int fd) noexcept {

@@ -6,6 +6,8 @@
 // a scope, or with per-file flushing on, each replacement is flushed (file and
 // directory) before it returns.
 
+#include <sys/types.h>
+
 namespace platform {
 
 // Per-file flushing for every later replacement, scope or not; off by default.
@@ -28,8 +30,8 @@ class DeferredSync {
 namespace detail {
 // True when a replacement is flushed on its own, now.
 [[nodiscard]] bool flushNow() noexcept;
-// Remembers the file system of fd, an open file written in the current scope.
-void noteWritten(int fd) noexcept;
+// Remembers the file system of fd (device dev), an open file written in the current scope.
+void noteWritten(int fd, dev_t dev) noexcept;
 // Hands the file's written data to the disk without waiting for it.
 void startWriteback(int fd) noexcept;
 // Forces one file to disk; throws VbError.

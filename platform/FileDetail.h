@@ -21,6 +21,8 @@ void writeAll(int fd, std::string_view bytes);
 // path (absolute, as nativePath gives it).
 void noteEntryAdded(std::string_view path) noexcept;
 void noteEntryRemoved(std::string_view path) noexcept;
+// The program made the directory at path: its kept listing starts empty, with no read.
+void noteDirectoryMade(std::string_view path) noexcept;
 // The entries of dir whose names equal name but for letter case, from the listing a
 // DirectoryCache keeps; false (names untouched) when no listing is kept.
 [[nodiscard]] bool cachedCaseVariants(const std::string& dir, std::string_view name,

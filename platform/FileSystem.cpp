@@ -248,6 +248,30 @@ std::int64_t fileSize(std::string_view spec) {
   return priStatOrThrow(spec).st_size;
 }
 
+FileFacts fileFacts(std::string_view spec) noexcept {
+  FileFacts facts;
+  struct stat st {};
+  if (priStat(spec, st)) {
+    facts.tfExists = true;
+    facts.tfRegular = S_ISREG(st.st_mode);
+    facts.tfReadOnly = (st.st_mode & S_IWUSR) == 0;
+    facts.nSize = st.st_size;
+    facts.nDevice = st.st_dev;
+    facts.nInode = st.st_ino;
+  }
+  try {
+    bool tfDeleted = false;
+    if (const std::string* held = dryrun::find(spec, tfDeleted)) {
+      facts.tfRegular = true;
+      facts.nSize = static_cast<std::int64_t>(held->size());
+    } else if (tfDeleted) {
+      facts.tfRegular = false;
+    }
+  } catch (...) {
+  }
+  return facts;
+}
+
 std::time_t fileModifiedTime(std::string_view spec) {
   return priStatOrThrow(spec).st_mtime;
 }
@@ -311,7 +335,7 @@ void makeDirectory(std::string_view spec) {
   if (dryrun::active()) return;
   const std::string path = nativePath(spec);
   if (::mkdir(path.c_str(), 0777) == 0) {
-    detail::noteEntryAdded(path);
+    detail::noteDirectoryMade(path);
     return;
   }
   // The runtime's MkDir reports an existing directory as an access error.

@@ -18,7 +18,24 @@ namespace platform {
 [[nodiscard]] bool isSymbolicLink(std::string_view spec) noexcept;
 // Both specs name the same existing file (links followed, any spelling).
 [[nodiscard]] bool sameFile(std::string_view a, std::string_view b) noexcept;
-[[nodiscard]] std::int64_t fileSize(std::string_view spec);         // throws
+[[nodiscard]] std::int64_t fileSize(std::string_view spec);  // throws
+
+// What one look at a file tells, links followed: whether it is on disk, and what
+// isRegularFile, fileSize, isReadOnly and sameFile would answer one by one. A file a dry run
+// holds is regular and sized as held; one it deleted is not regular. Never throws.
+struct FileFacts {
+  bool tfExists = false;    // on disk
+  bool tfRegular = false;   // a regular file, or one a dry run holds
+  bool tfReadOnly = false;  // owner-write bit clear (on disk)
+  std::int64_t nSize = 0;
+  std::uint64_t nDevice = 0;
+  std::uint64_t nInode = 0;
+
+  [[nodiscard]] bool tfSameFile(const FileFacts& other) const noexcept {
+    return tfExists && other.tfExists && nDevice == other.nDevice && nInode == other.nInode;
+  }
+};
+[[nodiscard]] FileFacts fileFacts(std::string_view spec) noexcept;
 [[nodiscard]] std::time_t fileModifiedTime(std::string_view spec);  // throws
 // Read-only: the owner-write permission bit is clear (root bypasses access checks).
 [[nodiscard]] bool isReadOnly(std::string_view spec);  // throws

@@ -65,6 +65,7 @@ struct Listing {
 
 struct DirectoryCacheState {
   int nScopes = 0;
+  int nListingsRead = 0;
   std::unordered_map<std::string, Listing> listings;  // by directory path
 };
 
@@ -74,6 +75,7 @@ DirectoryCacheState& priCache() {
 }
 
 Listing priReadListing(const std::string& dir) {
+  ++priCache().nListingsRead;
   Listing listing;
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   if (!handle) return listing;
@@ -119,6 +121,7 @@ std::string priMatchEntry(const std::string& dir, const std::string& name) {
     if (it != listing->folded.end() && it->second.second == 1) return it->second.first;
     return name;
   }
+  ++priCache().nListingsRead;
   std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.c_str()), ::closedir);
   std::string found;
   int count = 0;
@@ -147,7 +150,11 @@ std::string priResolve(std::string_view spec) {
   for (const auto& part : priNormalise(absolute)) {
     const std::string candidate = path + "/" + part;
     const Listing* listing = priCachedListing(path.empty() ? "/" : path);
-    if ((listing != nullptr && listing->names.count(part) != 0) || priEntryExists(candidate)) {
+    // Kept as spelled when listed so, or when no entry differs from it in letter case alone
+    // (whoever made one of that spelling meanwhile); else looked for.
+    const bool tfAsSpelled = listing != nullptr && (listing->names.count(part) != 0 ||
+                                                    listing->folded.count(sLower(part)) == 0);
+    if (tfAsSpelled || priEntryExists(candidate)) {
       path = candidate;
     } else {
       path += "/" + priMatchEntry(path.empty() ? "/" : path, part);
@@ -170,6 +177,26 @@ namespace detail {
 
 void noteEntryAdded(std::string_view path) noexcept {
   priUpdateListing(path, [](Listing& listing, const std::string& name) { listing.add(name); });
+  // A directory looked into before it was there would otherwise stay unlisted to the end.
+  DirectoryCacheState& cache = priCache();
+  if (cache.nScopes == 0) return;
+  try {
+    const auto it = cache.listings.find(std::string(path));
+    if (it != cache.listings.end() && !it->second.tfListed) cache.listings.erase(it);
+  } catch (...) {
+  }
+}
+
+void noteDirectoryMade(std::string_view path) noexcept {
+  noteEntryAdded(path);
+  DirectoryCacheState& cache = priCache();
+  if (cache.nScopes == 0) return;
+  try {
+    Listing empty;
+    empty.tfListed = true;  // new, so nothing in it but what the program puts there
+    cache.listings.insert_or_assign(std::string(path), std::move(empty));
+  } catch (...) {
+  }
 }
 
 void noteEntryRemoved(std::string_view path) noexcept {
@@ -194,6 +221,12 @@ bool cachedCaseVariants(const std::string& dir, std::string_view name,
 }
 
 }  // namespace detail
+
+namespace testing {
+int directoryListingCount() noexcept {
+  return priCache().nListingsRead;
+}
+}  // namespace testing
 
 bool isDriveSpec(std::string_view spec) noexcept {
   if (spec.size() < 2 || spec[1] != ':') return false;

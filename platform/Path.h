@@ -39,6 +39,11 @@ class DirectoryCache {
   DirectoryCache& operator=(const DirectoryCache&) = delete;
 };
 
+namespace testing {
+// Directory listings read for letter-case resolution since the start, kept or not.
+[[nodiscard]] int directoryListingCount() noexcept;
+}  // namespace testing
+
 // The current directory, absolute, without a trailing "/" (except the root).
 [[nodiscard]] std::string currentDirectory();
 // Changes the current directory; throws VbError (76 "Path not found", ...).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -46,6 +47,36 @@ struct CaseTables {
 
 constexpr CaseTables kCase;
 
+// How often each byte turns up in VB source, roughly (higher: more often); letters rank
+// alike in both cases. The rarest byte of a search text is the one looked for first.
+constexpr std::array<unsigned char, 256> priByteRanks() {
+  std::array<unsigned char, 256> rank{};
+  for (int c = 0; c < 256; ++c) rank[c] = 1;   // control and non-ASCII bytes: rare
+  for (int c = 33; c < 127; ++c) rank[c] = 8;  // punctuation
+  for (int c = '0'; c <= '9'; ++c) rank[c] = 20;
+  const char* const letters = "etaoinsrhldcumfpgwybvkxjqz";  // most frequent first
+  for (int i = 0; letters[i] != 0; ++i) {
+    const auto r = static_cast<unsigned char>(120 - 4 * i);
+    rank[static_cast<unsigned char>(letters[i])] = r;
+    rank[static_cast<unsigned char>(letters[i] - 32)] = r;
+  }
+  rank[' '] = 200;
+  for (const char c : {'(', ')', '.', ',', '=', '"', '\''})
+    rank[static_cast<unsigned char>(c)] = 30;
+  return rank;
+}
+
+constexpr std::array<unsigned char, 256> kByteRank = priByteRanks();
+
+// The next byte c at or after pos (up to last), or nullptr; next is the last answer, kept so
+// that a byte found far ahead is not searched for again.
+const char* prisNextByte(const char* next, const char* pos, const char* last, char c) noexcept {
+  if (next == nullptr) return nullptr;
+  if (next < pos) next = pos;
+  if (*next == c) return next;
+  return static_cast<const char*>(std::memchr(next, c, static_cast<std::size_t>(last - next) + 1));
+}
+
 }  // namespace
 
 char toUpper(char c) noexcept {
@@ -76,16 +107,60 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
-std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
+namespace {
+
+// Where needle first stands in hay at or after from, letter case aside, found by looking
+// for its byte at nAnchor (in either case) with memchr and comparing each place whole.
+std::size_t prinFindAnchored(std::string_view hay, std::string_view needle, std::size_t from,
+                             std::size_t nAnchor) noexcept {
   if (from > hay.size() || needle.size() > hay.size() - from) return std::string_view::npos;
   if (needle.empty()) return from;
-  const char first = toLower(needle.front());
-  for (std::size_t pos = from; pos + needle.size() <= hay.size(); ++pos) {
-    if (toLower(hay[pos]) == first && equalsNoCase(hay.substr(pos, needle.size()), needle)) {
-      return pos;
+  const char first = toLower(needle[nAnchor]);
+  const char other = toLower(toUpper(first)) == first ? toUpper(first) : first;
+  const char* const begin = hay.data();
+  const char* const last = begin + (hay.size() - needle.size()) + nAnchor;  // last anchor place
+  const char* nextFirst = begin + from + nAnchor;
+  const char* nextOther = other == first ? nullptr : nextFirst;
+  for (const char* pos = begin + from + nAnchor; pos <= last;) {
+    nextFirst = prisNextByte(nextFirst, pos, last, first);
+    nextOther = prisNextByte(nextOther, pos, last, other);
+    const char* candidate = nextFirst;
+    if (nextOther != nullptr && (candidate == nullptr || nextOther < candidate)) {
+      candidate = nextOther;
     }
+    if (candidate == nullptr) break;
+    const char* const start = candidate - nAnchor;
+    if (equalsNoCase(std::string_view(start, needle.size()), needle)) {
+      return static_cast<std::size_t>(start - begin);
+    }
+    pos = candidate + 1;
   }
   return std::string_view::npos;
+}
+
+// The needle's rarest byte: the one looked for first.
+std::size_t prinAnchor(std::string_view needle) noexcept {
+  std::size_t nAnchor = 0;
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    if (kByteRank[static_cast<unsigned char>(needle[i])] <
+        kByteRank[static_cast<unsigned char>(needle[nAnchor])]) {
+      nAnchor = i;
+    }
+  }
+  return nAnchor;
+}
+
+}  // namespace
+
+std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) noexcept {
+  return prinFindAnchored(hay, needle, from, prinAnchor(needle));
+}
+
+CaselessFinder::CaselessFinder(std::string_view needle)
+    : needle_(needle), nAnchor_(prinAnchor(needle)) {}
+
+std::size_t CaselessFinder::find(std::string_view hay, std::size_t from) const noexcept {
+  return prinFindAnchored(hay, needle_, from, nAnchor_);
 }
 
 std::string_view trimLeftBlanks(std::string_view text) noexcept {

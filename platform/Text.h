@@ -15,6 +15,17 @@ namespace platform {
 // Position of the first occurrence of needle at or after from, or npos; letter case ignored.
 [[nodiscard]] std::size_t findNoCase(std::string_view hay, std::string_view needle,
                                      std::size_t from = 0) noexcept;
+// A text looked for in many others, letter case aside: what findNoCase does, with the
+// choice of the byte to look for first made once.
+class CaselessFinder {
+ public:
+  explicit CaselessFinder(std::string_view needle = {});
+  [[nodiscard]] std::size_t find(std::string_view hay, std::size_t from = 0) const noexcept;
+
+ private:
+  std::string needle_;
+  std::size_t nAnchor_ = 0;
+};
 // Trims blanks (the space character only; tabs stay).
 [[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
 [[nodiscard]] std::string_view trimLeftBlanks(std::string_view text) noexcept;

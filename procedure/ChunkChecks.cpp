@@ -37,12 +37,14 @@ std::string prisWithoutLiterals(const std::string& sLine) {
 }
 
 // A trigger string fires when the line contains it or matches it as a whole pattern;
-// inside string literals only when it holds a quote itself.
-bool pritfLineMatches(const std::string& sLine, const LikePattern& trigger) {
+// inside string literals only when it holds a quote itself. sCode is the line without
+// its literals' text (the line itself when it holds none).
+bool pritfLineMatches(std::string_view sLine, std::string_view sCode, const LikePattern& trigger) {
   const std::string& sTrigger = trigger.sPattern();
-  const std::string sText =
-      sTrigger.find('"') == std::string::npos ? prisWithoutLiterals(sLine) : sLine;
-  return platform::findNoCase(sText, sTrigger) != std::string::npos || trigger.tfMatches(sText);
+  const std::string_view sText = sTrigger.find('"') == std::string::npos ? sCode : sLine;
+  if (trigger.tfTextIn(sText)) return true;
+  // Plain text not found in the line cannot match it as a whole either.
+  return !trigger.tfPlain() && trigger.tfMatches(sText);
 }
 
 int prinLineCount() {
@@ -59,9 +61,14 @@ enum class Fired { No, Trigger, LineCount };
 Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
                       const std::string& sWhat) {
   const SeriesState& s = state();
+  std::string sStripped;
   for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+    const std::string& sLine = s.logicalLines[i];
+    const bool tfLiterals = sLine.find('"') != std::string::npos;
+    if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
+    const std::string_view sCode = tfLiterals ? std::string_view(sStripped) : sLine;
     for (const LikePattern& trigger : *triggers) {
-      if (!pritfLineMatches(s.logicalLines[i], trigger)) continue;
+      if (!pritfLineMatches(sLine, sCode, trigger)) continue;
       log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
                         s.rawLines[i] + "\"");
       return Fired::Trigger;
@@ -226,7 +233,7 @@ bool pritfMergedCodePresent() {
     const SeriesState& s = state();
     const std::string sMark = sMergedMark();
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), sMark)) continue;
+      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), sMark)) continue;
       priNoteAndSkip("Found merged code: ", sRaw);
       return true;
     }
@@ -241,7 +248,7 @@ bool pritfRuntimeModule() {
   return rigerr::guard(kModule, "pritfRuntimeModule", false, [] {
     SeriesState& s = state();
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(std::string(platform::trimLeftBlanks(sRaw)), kRuntimeMark)) continue;
+      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), kRuntimeMark)) continue;
       s.tfRuntimeModule = true;
       log_LogEvent_Note("        Runtime module, never rigged: " + sRaw);
       return true;

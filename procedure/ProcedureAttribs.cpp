@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,21 +47,54 @@ bool pritfEndsWithTypeChar(const std::string& sWord) {
   return !sWord.empty() && kTypeChars.find(sWord.back()) != std::string_view::npos;
 }
 
-// The name behind the first keyword that gives one word; words before it play no part.
-FoundName priFindName(const std::string& sHead) {
-  FoundName found;
-  for (const Keyword& keyword : kKeywords) {
-    const std::size_t nPos = platform::findNoCase(sHead, keyword.sText);
-    if (nPos == std::string::npos) continue;
-    const std::size_t nBehind = nPos + std::string_view(keyword.sText).size();
-    std::string sName(platform::trimBlanks(std::string_view(sHead).substr(nBehind)));
-    const bool tfTypeChar = pritfEndsWithTypeChar(sName);
-    if (tfTypeChar) sName.pop_back();
-    if (sName.empty() || sName.find(' ') != std::string::npos) continue;
-    found = {&keyword, sName, tfTypeChar};
-    break;
+// Where the keyword (given with its leading blank) first stands in the head with a blank
+// or the head's start before it; npos when nowhere.
+std::size_t prinFindKeyword(std::string_view sHead, std::string_view sKeyword) noexcept {
+  const std::string_view sWord = sKeyword.substr(1);
+  for (std::size_t nPos = platform::findNoCase(sHead, sWord); nPos != std::string_view::npos;
+       nPos = platform::findNoCase(sHead, sWord, nPos + 1)) {
+    if (nPos == 0 || sHead[nPos - 1] == ' ') return nPos;
   }
-  return found;
+  return std::string_view::npos;
+}
+
+struct FoundNameView {
+  const Keyword* keyword = nullptr;
+  std::string_view sName;
+  bool tfTypeChar = false;
+};
+
+// The name behind the first keyword that gives one word; words before it play no part.
+// sHead is the line before its "(".
+FoundNameView priFindNameView(std::string_view sHead) noexcept {
+  for (const Keyword& keyword : kKeywords) {
+    const std::string_view sKeyword = keyword.sText;
+    const std::size_t nPos = prinFindKeyword(sHead, sKeyword);
+    if (nPos == std::string_view::npos) continue;
+    std::string_view sName = platform::trimBlanks(sHead.substr(nPos + sKeyword.size() - 1));
+    const bool tfTypeChar =
+        !sName.empty() && kTypeChars.find(sName.back()) != std::string_view::npos;
+    if (tfTypeChar) sName.remove_suffix(1);
+    if (sName.empty() || sName.find(' ') != std::string_view::npos) continue;
+    return {&keyword, sName, tfTypeChar};
+  }
+  return {};
+}
+
+FoundName priFindName(std::string_view sHead) {
+  const FoundNameView found = priFindNameView(sHead);
+  return {found.keyword, std::string(found.sName), found.tfTypeChar};
+}
+
+// The declaration's head (the line before its argument list), or nullopt when the line
+// has no argument list or a string before it: no declaration has a string before its
+// argument list, so a "(" behind a quote stands in a literal such as
+// MsgBox "Call Sub Main(x) first".
+std::optional<std::string_view> prisDeclarationHead(const std::string& sLine) noexcept {
+  const std::size_t nOpen = sLine.find('(');
+  if (nOpen == std::string::npos || nOpen == 0) return std::nullopt;
+  if (sLine.find(kQuote) < nOpen) return std::nullopt;
+  return std::string_view(sLine).substr(0, nOpen);
 }
 
 enum class Shown { kNot, kValue, kTypeName };
@@ -245,21 +279,28 @@ void priBuildExpressions(const FoundName& found, const std::string& sRest,
 void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs) {
   attribs = ProcedureAttribs{};
   rigerr::guard(kModule, "priGetProcedureAttribs", [&] {
-    const std::size_t nOpen = sLine.find('(');
-    if (nOpen == std::string::npos || nOpen == 0) return;
-    // No declaration has a string before its argument list: a "(" behind a quote stands
-    // in a literal such as MsgBox "Call Sub Main(x) first".
-    if (sLine.find(kQuote) < nOpen) return;
-    // A blank in front, so that a keyword at the start of the line has one before it too.
-    std::string sHead(1, ' ');
-    sHead.append(sLine, 0, nOpen);
-    const FoundName found = priFindName(sHead);
+    const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
+    if (!sHead) return;
+    const FoundName found = priFindName(*sHead);
     if (found.keyword == nullptr) return;
     attribs.sProcID = found.sName + found.keyword->sSuffix;
     attribs.sProcIDTrue = found.sName;
     attribs.sProcType = found.keyword->sType;
-    priBuildExpressions(found, sLine.substr(nOpen + 1), attribs);
+    priBuildExpressions(found, sLine.substr(sHead->size() + 1), attribs);
   });
+}
+
+std::string prisProcID(const std::string& sLine) {
+  const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
+  if (!sHead) return {};
+  const FoundNameView found = priFindNameView(*sHead);
+  if (found.keyword == nullptr) return {};
+  return std::string(found.sName) + found.keyword->sSuffix;
+}
+
+bool pritfDeclaresProcedure(const std::string& sLine) noexcept {
+  const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
+  return sHead && priFindNameView(*sHead).keyword != nullptr;
 }
 
 }  // namespace rigproc

@@ -2,6 +2,7 @@
 // the code around them and inserted.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,15 +19,11 @@ namespace {
 // chunk stays as it was.
 void priDropMarkedLines(const std::vector<bool>& drop) {
   SeriesState& s = state();
-  LineList raw;
-  LineList logical;
+  ChunkRebuild rebuild;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
-    if (drop[static_cast<std::size_t>(i)]) continue;
-    raw.append(s.rawLines[i]);
-    logical.append(s.logicalLines[i]);
+    if (!drop[static_cast<std::size_t>(i)]) rebuild.keep(i);
   }
-  s.rawLines = std::move(raw);
-  s.logicalLines = std::move(logical);
+  rebuild.commit();
 }
 
 // Without merge the whole block goes (in the Declarations section with the empty line
@@ -137,8 +134,29 @@ void priReplaceKeywords(std::string& sLine) {
       {"%Tab%", &sTab},
       {"%Blank%", &sBlank},
   };
-  for (const auto& [sKeyword, pValue] : keywords) {
-    sLine = text_sReplaceEx(sLine, sKeyword, *pValue, false);
+  // Which keywords the line holds, found in one walk over its "%" signs; looked for
+  // again only after a replacement, which may bring in or take out others.
+  const auto present = [&keywords](const std::string& sText) {
+    std::uint32_t nMask = 0;
+    for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
+         nPos = sText.find('%', nPos + 1)) {
+      const std::string_view sAt = std::string_view(sText).substr(nPos);
+      if (sAt.size() < 2) break;
+      const char cSecond = platform::toLower(sAt[1]);
+      for (std::size_t k = 0; k < std::size(keywords); ++k) {
+        if (platform::toLower(keywords[k].first[1]) == cSecond &&
+            tfStartsWithNoCase(sAt, keywords[k].first)) {
+          nMask |= std::uint32_t{1} << k;
+        }
+      }
+    }
+    return nMask;
+  };
+  std::uint32_t nPresent = present(sLine);
+  for (std::size_t k = 0; k < std::size(keywords) && nPresent != 0; ++k) {
+    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+    sLine = text_sReplaceEx(sLine, keywords[k].first, *keywords[k].second, false);
+    nPresent = present(sLine);
   }
 }
 
@@ -223,7 +241,11 @@ std::size_t prinContinuationPoint(const std::string& sLine) {
 
 // Appends the line, continued with " _" over further lines when it is too long for one.
 // Inserted lines have no logical line, so each physical line is a line of the block.
-void priAppendContinued(LineList& aligned, const std::string& sLine) {
+void priAppendContinued(LineList& aligned, std::string sLine) {
+  if (sLine.size() <= kMaxPhysicalLine) {
+    aligned.append(std::move(sLine));
+    return;
+  }
   const std::size_t nIndent = sLine.size() - platform::trimLeftBlanks(sLine).size();
   const std::string sMore =
       std::string(nIndent, ' ') + std::string(static_cast<std::size_t>(state().nTabWidth), ' ');
@@ -260,10 +282,11 @@ void priInsertBlockAt(LineList block, int nAt) {
 // The procedure raises errors for its caller itself: its trap may pass them on.
 bool pritfRaisesErrors() {
   for (const std::string& sLine : state().logicalLines) {
+    if (platform::findNoCase(sLine, "Err.Raise") == std::string::npos) continue;
     bool tfInString = false;
     for (std::size_t i = 0; i < sLine.size(); ++i) {
       if (sLine[i] == '"') tfInString = !tfInString;
-      if (!tfInString && tfStartsWithNoCase(sLine.substr(i, 9), "Err.Raise") &&
+      if (!tfInString && tfStartsWithNoCase(std::string_view(sLine).substr(i), "Err.Raise") &&
           (i == 0 || sLine[i - 1] == ' ' || sLine[i - 1] == ':')) {
         return true;
       }
@@ -295,9 +318,13 @@ int prinBeginBlockPosition() {
 // (after an error the chunk stays as it was).
 void priInsertExitBlocks(LineList exitBlock) {
   SeriesState& s = state();
+  bool tfAnyExit = false;
+  for (int i = 1; i <= s.logicalLines.ubound() && !tfAnyExit; ++i) {
+    tfAnyExit = procedure_tfFoundExitOfProcedure(s.logicalLines[i]);
+  }
+  if (!tfAnyExit) return;
   bool tfResolved = false;
-  LineList raw;
-  LineList logical;
+  ChunkRebuild rebuild;
   int nIndentAbove = 0;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
     if (procedure_tfFoundExitOfProcedure(s.logicalLines[i])) {
@@ -306,18 +333,15 @@ void priInsertExitBlocks(LineList exitBlock) {
       LineList aligned;
       priAlignBlock(exitBlock, aligned,
                     std::max<int>(nIndentAbove, prinCountLeadingSpaces(s.rawLines[i])));
-      for (const std::string& sLine : aligned) {
-        raw.append(sLine);
-        logical.append({});
+      for (std::string& sLine : aligned) {
         if (!tfIsBlank(sLine)) nIndentAbove = prinCountLeadingSpaces(sLine);
+        rebuild.add(std::move(sLine), {});
       }
     }
     if (!tfIsBlank(s.rawLines[i])) nIndentAbove = prinCountLeadingSpaces(s.rawLines[i]);
-    raw.append(s.rawLines[i]);
-    logical.append(s.logicalLines[i]);
+    rebuild.keep(i);
   }
-  s.rawLines = std::move(raw);
-  s.logicalLines = std::move(logical);
+  rebuild.commit();
 }
 
 }  // namespace

@@ -32,14 +32,38 @@ struct Recoded {
   }
 };
 
+// Which exit keywords ("Exit Sub", "Exit Function", "Exit Property": 0, 1, 2) stand at
+// nPos, where the line holds "Exit "; -1 for none.
+int prinExitKind(std::string_view sLine, std::size_t nPos) {
+  if (nPos == std::string_view::npos) return -1;
+  const std::string_view sRest = sLine.substr(nPos + 5);
+  int nKind = 0;
+  for (const std::string_view sWord : {"Sub", "Function", "Property"}) {
+    if (sRest.size() >= sWord.size() &&
+        platform::equalsNoCase(sRest.substr(0, sWord.size()), sWord))
+      return nKind;
+    ++nKind;
+  }
+  return -1;
+}
+
+// Some exit keyword's first place in the line is behind its start: code stands before it.
+// One walk over the line's "Exit " finds each keyword's first place.
+bool pritfExitAfterStart(std::string_view sLine) {
+  bool tfSeen[3] = {false, false, false};
+  for (std::size_t nPos = platform::findNoCase(sLine, "Exit "); nPos != std::string_view::npos;
+       nPos = platform::findNoCase(sLine, "Exit ", nPos + 1)) {
+    const int nKind = prinExitKind(sLine, nPos);
+    if (nKind < 0 || tfSeen[nKind]) continue;
+    if (nPos > 0) return true;
+    tfSeen[nKind] = true;
+  }
+  return false;
+}
+
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
-  bool tfInside = false;
-  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    const std::size_t nPos = platform::findNoCase(sLogical, sExit);
-    if (nPos != std::string::npos && nPos > 0) tfInside = true;
-  }
-  if (!tfInside) return false;
+  if (!pritfExitAfterStart(sLogical)) return false;
   LineList words;
   text_Split(sLogical, " ", words);
   const int n = words.ubound();
@@ -201,8 +225,9 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
 }
 
 bool pritfHoldsExit(const std::string& sLogical) {
-  for (const char* sExit : {"Exit Sub", "Exit Function", "Exit Property"}) {
-    if (platform::findNoCase(sLogical, sExit) != std::string::npos) return true;
+  for (std::size_t nPos = platform::findNoCase(sLogical, "Exit "); nPos != std::string::npos;
+       nPos = platform::findNoCase(sLogical, "Exit ", nPos + 1)) {
+    if (prinExitKind(sLogical, nPos) >= 0) return true;
   }
   return false;
 }
@@ -254,13 +279,6 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
   return true;
 }
 
-void priAppendRecoded(Recoded& result, Recoded& lines) {
-  for (int j = 1; j <= lines.raw.ubound(); ++j) {
-    result.raw.append(std::move(lines.raw[j]));
-    result.logical.append(std::move(lines.logical[j]));
-  }
-}
-
 }  // namespace
 
 // The declaration first, so that the statements it held are re-coded like any others.
@@ -280,29 +298,96 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 }
 
 // Builds the chunk anew in one pass; after an error the chunk stays as it was.
-void priReCodeStatements(std::vector<std::string>& notes) {
+void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     const int nLast = s.rawLines.ubound();
-    Recoded result;
-    for (int i = 1; i <= nLast; ++i) {
-      Recoded lines;
-      const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
-      const bool tfDone =
-          (tfEnd && pritfReCodeEndLine(s.rawLines[i], prinCountLeadingSpaces(s.rawLines[1]), lines,
-                                       notes)) ||
-          (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
-      if (tfDone) {
-        priAppendRecoded(result, lines);
-        continue;
+    const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
+    ChunkRebuild local;
+    ChunkRebuild& rebuild = undo != nullptr ? *undo : local;
+    Recoded lines;  // one line's re-coded form, its room kept from line to line
+    try {
+      for (int i = 1; i <= nLast; ++i) {
+        lines.raw.clear();
+        lines.logical.clear();
+        const bool tfEnd =
+            i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
+        const bool tfDone =
+            (tfEnd && pritfReCodeEndLine(s.rawLines[i], nIndent, lines, notes)) ||
+            (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
+        if (!tfDone) {
+          rebuild.keep(i);
+          continue;
+        }
+        for (int j = 1; j <= lines.raw.ubound(); ++j) {
+          rebuild.add(std::move(lines.raw[j]), std::move(lines.logical[j]));
+        }
       }
-      result.raw.append(s.rawLines[i]);
-      result.logical.append(s.logicalLines[i]);
+    } catch (...) {
+      rebuild.rollBack();
+      throw;
     }
-    s.rawLines = std::move(result.raw);
-    s.logicalLines = std::move(result.logical);
+    rebuild.commit();
   });
+}
+
+// The new chunk is about as long as the old one: room for it, and a little more, at once.
+ChunkRebuild::ChunkRebuild() {
+  const int nLines = state().rawLines.ubound();
+  raw_.reserve(nLines + 16);
+  logical_.reserve(nLines + 16);
+  moved_.reserve(static_cast<std::size_t>(nLines));
+}
+
+ChunkRebuild::~ChunkRebuild() {
+  if (!committed_) rollBack();
+}
+
+void ChunkRebuild::keep(int nLine) {
+  SeriesState& s = state();
+  if (raw_.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
+  moved_.emplace_back(nLine, raw_.ubound() + 1);
+  raw_.append(std::move(s.rawLines[nLine]));
+  logical_.append(std::move(s.logicalLines[nLine]));
+}
+
+void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
+  raw_.append(std::move(sRaw));
+  logical_.append(std::move(sLogical));
+}
+
+void ChunkRebuild::commit() noexcept {
+  SeriesState& s = state();
+  std::swap(s.rawLines, raw_);
+  std::swap(s.logicalLines, logical_);
+  committed_ = true;
+  undoable_ = true;
+}
+
+void ChunkRebuild::rollBack() noexcept {
+  if (committed_) return;
+  SeriesState& s = state();
+  for (const auto& [nOld, nNew] : moved_) {
+    if (nNew <= raw_.ubound()) s.rawLines[nOld] = std::move(raw_[nNew]);
+    if (nNew <= logical_.ubound()) s.logicalLines[nOld] = std::move(logical_[nNew]);
+  }
+  moved_.clear();
+  raw_.clear();
+  logical_.clear();
+}
+
+void ChunkRebuild::undo() noexcept {
+  if (!undoable_) return;
+  SeriesState& s = state();
+  for (const auto& [nOld, nNew] : moved_) {
+    raw_[nOld] = std::move(s.rawLines[nNew]);
+    logical_[nOld] = std::move(s.logicalLines[nNew]);
+  }
+  std::swap(s.rawLines, raw_);
+  std::swap(s.logicalLines, logical_);
+  moved_.clear();
+  undoable_ = false;
 }
 
 }  // namespace rigproc

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
@@ -43,13 +45,39 @@ struct SeriesState {
 
 [[nodiscard]] SeriesState& state();
 
+// Builds the chunk's lists anew in one pass. The lines that stay move over rather than
+// being copied; unless commit() is reached they move back, so after an error the chunk
+// is as it was. After commit(), undo() can still put the old chunk back.
+class ChunkRebuild {
+ public:
+  ChunkRebuild();
+  ~ChunkRebuild();
+  ChunkRebuild(const ChunkRebuild&) = delete;
+  ChunkRebuild& operator=(const ChunkRebuild&) = delete;
+
+  void keep(int nLine);  // line nLine of the chunk, as it is
+  void add(std::string sRaw, std::string sLogical);
+  void commit() noexcept;
+  // Before commit(): the moved lines go back, the chunk is as it was.
+  void rollBack() noexcept;
+  // After commit(), while the chunk is unchanged since: the old chunk comes back.
+  void undo() noexcept;
+
+ private:
+  LineList raw_;
+  LineList logical_;
+  std::vector<std::pair<int, int>> moved_;  // (line of the old chunk, line of the new)
+  bool committed_ = false;
+  bool undoable_ = false;
+};
+
 constexpr const char* kModule = "modRigProcedure";
 
 // Small shared tests and measures (no error handler of their own).
 [[nodiscard]] bool tfIsBlank(const std::string& sText);
-[[nodiscard]] bool tfHoldsTag(const std::string& sLogicalLine, const std::string& sTag);
-[[nodiscard]] bool tfStartsWithNoCase(const std::string& sText, const std::string& sStart);
-[[nodiscard]] int nIndentation(const std::string& sText);
+[[nodiscard]] bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept;
+[[nodiscard]] bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcept;
+[[nodiscard]] int nIndentation(const std::string& sText) noexcept;
 // The logical line of a raw line, built as the module reader builds it.
 [[nodiscard]] std::string sLogicalLineOf(const std::string& sRawLine);
 
@@ -70,6 +98,11 @@ void priCollectEnumNames();
 
 // Declaration parse.
 void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs);
+// The line declares a procedure: what priGetProcedureAttribs tells by a procedure ID,
+// without building the argument expressions.
+[[nodiscard]] bool pritfDeclaresProcedure(const std::string& sLine) noexcept;
+// The procedure ID alone (what priGetProcedureAttribs gives as sProcID), for the log.
+[[nodiscard]] std::string prisProcID(const std::string& sLine);
 [[nodiscard]] std::int16_t prinCountLeadingSpaces(const std::string& sText);
 
 // Blocks: finding, removal, keyword resolution, alignment, insertion.
@@ -86,7 +119,9 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
 // Re-coding before the blocks go in, so that each exit and the end line stand alone on
 // their lines and the declaration holds no statement: the notes it would write go to
 // notes. Idempotent: a re-coded chunk is left as it is.
-void priReCodeStatements(std::vector<std::string>& notes);
+// Undo, when given, can later put back the chunk as it was before the re-coding.
+class ChunkRebuild;
+void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo = nullptr);
 
 // Merge leaves this comment in place of each begin fence, so a later Apply knows the
 // code is there for good.

@@ -1,5 +1,6 @@
 #include "procedure/modRigProcedure.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,19 +25,19 @@ bool tfIsBlank(const std::string& sText) {
   return platform::trimBlanks(sText).empty();
 }
 
-bool tfStartsWithNoCase(const std::string& sText, const std::string& sStart) {
+bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcept {
   return sText.size() >= sStart.size() &&
-         platform::equalsNoCase(std::string_view(sText).substr(0, sStart.size()), sStart);
+         platform::equalsNoCase(sText.substr(0, sStart.size()), sStart);
 }
 
 // Behind the comment's apostrophe, the line begins with the tag. An empty tag (no
 // template loaded yet) marks nothing.
-bool tfHoldsTag(const std::string& sLogicalLine, const std::string& sTag) {
+bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
   if (sTag.empty() || sLogicalLine.size() <= sTag.size()) return false;
-  return platform::equalsNoCase(std::string_view(sLogicalLine).substr(1, sTag.size()), sTag);
+  return platform::equalsNoCase(sLogicalLine.substr(1, sTag.size()), sTag);
 }
 
-int nIndentation(const std::string& sText) {
+int nIndentation(const std::string& sText) noexcept {
   int nCount = 0;
   for (const char c : sText) {
     const auto u = static_cast<unsigned char>(c);
@@ -48,23 +49,29 @@ int nIndentation(const std::string& sText) {
 
 std::string sLogicalLineOf(const std::string& sRawLine) {
   std::string sLogical;
+  const std::string_view sRaw = sRawLine;
   std::size_t nPos = 0;
   for (;;) {
-    const std::size_t nBreak = sRawLine.find_first_of("\r\n", nPos);
-    const std::string sPhysical = sRawLine.substr(nPos, nBreak - nPos);
-    sLogical += procedure_sTrimNoise(sPhysical);
+    const std::size_t nBreak = sRaw.find_first_of("\r\n", nPos);
+    const std::string_view sPhysical = sRaw.substr(nPos, nBreak - nPos);
+    sLogical += procedure_svTrimNoise(sPhysical);
     if (nBreak == std::string::npos) break;
-    nPos = nBreak + (sRawLine.compare(nBreak, 2, "\r\n") == 0 ? 2 : 1);
+    nPos = nBreak + (sRaw.compare(nBreak, 2, "\r\n") == 0 ? 2 : 1);
     const std::string_view sTrimmed = platform::trimRightBlanks(sPhysical);
     if (sTrimmed.size() < 2 || sTrimmed.substr(sTrimmed.size() - 2) != " _") continue;
     // Continued: the mark gives way to one blank.
     sLogical.resize(sLogical.size() >= 2 ? sLogical.size() - 2 : 0);
-    sLogical = std::string(platform::trimRightBlanks(sLogical)) + " ";
+    sLogical.resize(platform::trimRightBlanks(sLogical).size());
+    sLogical += ' ';
   }
-  return procedure_sTrimComments(sLogical);
+  sLogical.resize(procedure_nCodeLength(sLogical));
+  return sLogical;
 }
 
 std::int16_t prinCountLeadingSpaces(const std::string& sText) {
+  // Measured for many lines: the handler is set up only for the overflow it reports.
+  const int nMeasured = nIndentation(sText);
+  if (nMeasured <= kMaxTextLength) return static_cast<std::int16_t>(nMeasured);
   return rigerr::guard(kModule, "prinCountLeadingSpaces", std::int16_t{0}, [&] {
     const int nCount = nIndentation(sText);
     if (nCount > kMaxTextLength) vb::raise(vb::kErrOverflow);
@@ -80,7 +87,7 @@ namespace {
 
 // The text behind the last colon outside string literals that has a statement behind
 // it; a colon that only ends the line ("x = 1:") separates nothing.
-std::string_view prisLastStatement(const std::string& sLine) {
+std::string_view prisLastStatement(const std::string& sLine) noexcept {
   std::string_view sCode = platform::trimRightBlanks(sLine);
   while (!sCode.empty() && sCode.back() == ':')
     sCode = platform::trimRightBlanks(sCode.substr(0, sCode.size() - 1));
@@ -93,28 +100,6 @@ std::string_view prisLastStatement(const std::string& sLine) {
   return sCode.substr(nStart);
 }
 
-// A Rem statement begins at the line's start or behind a colon.
-std::size_t prinRemStart(const std::string& sText) {
-  bool tfInString = false;
-  bool tfStatementStart = true;
-  for (std::size_t i = 0; i < sText.size(); ++i) {
-    const char c = sText[i];
-    if (c == '"') tfInString = !tfInString;
-    if (tfInString) continue;
-    if (c == '\'') return std::string::npos;
-    if (tfStatementStart && tfStartsWithNoCase(sText.substr(i, 3), "Rem") &&
-        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
-      return i;
-    }
-    if (c == ':') {
-      tfStatementStart = true;
-    } else if (static_cast<unsigned char>(c) > 32) {
-      tfStatementStart = false;
-    }
-  }
-  return std::string::npos;
-}
-
 bool pritfIsNoise(char c, bool tfDigitsToo) {
   const auto u = static_cast<unsigned char>(c);
   return u <= 32 || (tfDigitsToo && c >= '0' && c <= '9');
@@ -124,9 +109,7 @@ bool pritfIsNoise(char c, bool tfDigitsToo) {
 std::string prisChunkName(bool tfDeclarations) {
   if (tfDeclarations) return "Declarations";
   if (state().logicalLines.empty()) return {};
-  ProcedureAttribs attribs;
-  priGetProcedureAttribs(state().logicalLines[1], attribs);
-  return attribs.sProcID;
+  return prisProcID(state().logicalLines[1]);
 }
 
 void priApplyDeclarations() {
@@ -139,6 +122,15 @@ void priApplyDeclarations() {
   LineList block;
   templatedef_GetBlocks_Declarations(block);
   priInsertBlocks_Declarations(std::move(block));
+}
+
+// Some line of the chunk is a fence of the template's blocks.
+bool pritfFenceLinePresent() {
+  const SeriesState& s = state();
+  for (const std::string& sLine : s.logicalLines) {
+    if (tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag)) return true;
+  }
+  return false;
 }
 
 // Of the re-coding notes, those of a line whose exit shared it with other code.
@@ -157,14 +149,27 @@ void priApplyProcedure() {
   }
   if (pritfOneLineProcedure()) return;
   SeriesState& s = state();
-  const LineList savedRaw = s.rawLines;
-  const LineList savedLogical = s.logicalLines;
-  priRemoveBlocks_Procedure(false);
+  // A skipped procedure gets its text back. Mostly the re-coding's undo does that; a
+  // copy is kept only when blocks come out first or the declaration line may change.
+  const bool tfCopy = pritfFenceLinePresent() ||
+                      (!s.logicalLines.empty() && s.logicalLines[1].find(':') != std::string::npos);
+  std::optional<LineList> savedRaw;
+  std::optional<LineList> savedLogical;
+  if (tfCopy) {
+    savedRaw = s.rawLines;
+    savedLogical = s.logicalLines;
+    priRemoveBlocks_Procedure(false);
+  }
   std::vector<std::string> notes;
-  priReCodeStatements(notes);
+  ChunkRebuild recoding;
+  priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
   if (pritfSkipTriggerPresent()) {
-    s.rawLines = savedRaw;
-    s.logicalLines = savedLogical;
+    if (tfCopy) {
+      s.rawLines = std::move(*savedRaw);
+      s.logicalLines = std::move(*savedLogical);
+    } else {
+      recoding.undo();
+    }
     return;
   }
   for (const std::string& sNote : notes) {
@@ -301,68 +306,87 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
   });
 }
 
-bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundBegOfProcedure", false, [&] {
-    ProcedureAttribs attribs;
-    priGetProcedureAttribs(sLogicalLine, attribs);
-    return !attribs.sProcID.empty();
-  });
+// The three tests below run for every line of every module and cannot fail: they have
+// no error handler of their own (a handler costs more than the test).
+bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) noexcept {
+  return pritfDeclaresProcedure(sLogicalLine);
 }
 
 // The end statement may close a line of several statements ("Done: End Sub",
 // "Sub F(): x = 1: End Sub").
-bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundEndOfProcedure", false, [&] {
-    const std::string sLast(platform::trimBlanks(prisLastStatement(sLogicalLine)));
-    return platform::equalsNoCase(sLast, "End Sub") ||
-           platform::equalsNoCase(sLast, "End Function") ||
-           platform::equalsNoCase(sLast, "End Property");
-  });
+bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) noexcept {
+  // Most lines end in neither word: that is told without walking the line.
+  std::string_view sTail = sLogicalLine;
+  while (!sTail.empty() && (sTail.back() == ' ' || sTail.back() == ':')) sTail.remove_suffix(1);
+  const auto tfEndsWith = [sTail](std::string_view sWord) {
+    return sTail.size() >= sWord.size() &&
+           platform::equalsNoCase(sTail.substr(sTail.size() - sWord.size()), sWord);
+  };
+  if (!tfEndsWith("Sub") && !tfEndsWith("Function") && !tfEndsWith("Property")) return false;
+  const std::string_view sLast = platform::trimBlanks(prisLastStatement(sLogicalLine));
+  return platform::equalsNoCase(sLast, "End Sub") ||
+         platform::equalsNoCase(sLast, "End Function") ||
+         platform::equalsNoCase(sLast, "End Property");
 }
 
-bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine) {
-  return rigerr::guard(kModule, "procedure_tfFoundExitOfProcedure", false, [&] {
-    return platform::equalsNoCase(sLogicalLine, "Exit Sub") ||
-           platform::equalsNoCase(sLogicalLine, "Exit Function") ||
-           platform::equalsNoCase(sLogicalLine, "Exit Property");
-  });
+bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine) noexcept {
+  return platform::equalsNoCase(sLogicalLine, "Exit Sub") ||
+         platform::equalsNoCase(sLogicalLine, "Exit Function") ||
+         platform::equalsNoCase(sLogicalLine, "Exit Property");
+}
+
+std::string_view procedure_svTrimNoise(std::string_view sText) noexcept {
+  std::size_t nFirst = 0;
+  while (nFirst < sText.size() && pritfIsNoise(sText[nFirst], true)) ++nFirst;
+  // Nothing but noise: nothing is dropped at the front.
+  if (nFirst == sText.size()) nFirst = 0;
+  std::size_t nEnd = sText.size();
+  while (nEnd > 0 && pritfIsNoise(sText[nEnd - 1], false)) --nEnd;
+  if (nEnd == 0) nEnd = sText.size();
+  if (nEnd <= nFirst) return sText.substr(nFirst);
+  return sText.substr(nFirst, nEnd - nFirst);
 }
 
 std::string procedure_sTrimNoise(const std::string& sText) {
-  return rigerr::guard(kModule, "procedure_sTrimNoise", std::string(), [&] {
-    std::size_t nFirst = 0;
-    while (nFirst < sText.size() && pritfIsNoise(sText[nFirst], true)) ++nFirst;
-    // Nothing but noise: nothing is dropped at the front.
-    if (nFirst == sText.size()) nFirst = 0;
-    std::size_t nEnd = sText.size();
-    while (nEnd > 0 && pritfIsNoise(sText[nEnd - 1], false)) --nEnd;
-    if (nEnd == 0) nEnd = sText.size();
-    if (nEnd <= nFirst) return sText.substr(nFirst);
-    return sText.substr(nFirst, nEnd - nFirst);
-  });
+  return std::string(procedure_svTrimNoise(sText));
 }
 
-std::string procedure_sTrimComments(const std::string& sText) {
-  return rigerr::guard(kModule, "procedure_sTrimComments", std::string(), [&] {
-    // Rem is a comment like the apostrophe.
-    const std::size_t nRem = prinRemStart(sText);
-    if (nRem == 0) return std::string();
-    if (nRem != std::string::npos) {
-      return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, nRem)));
-    }
-    bool tfInString = false;
-    for (std::size_t i = 0; i < sText.size(); ++i) {
-      if (sText[i] == '"') tfInString = !tfInString;
-      if (sText[i] != '\'' || tfInString) continue;
-      if (i > 0)
-        return std::string(platform::trimRightBlanks(std::string_view(sText).substr(0, i)));
+// One walk over the line: the first apostrophe outside string literals, or a Rem
+// statement (at the line's start or behind a colon), begins the comment.
+std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
+  // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
+  if (sText.find('\'') == std::string_view::npos &&
+      platform::findNoCase(sText, "rem") == std::string_view::npos) {
+    return sText.size();
+  }
+  bool tfInString = false;
+  bool tfStatementStart = true;
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    const char c = sText[i];
+    if (c == '"') tfInString = !tfInString;
+    if (tfInString) continue;
+    if (c == '\'') {
+      if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
       const SeriesState& s = state();
       const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
                                 tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
-      return tfControlTag ? sText : std::string();
+      return tfControlTag ? sText.size() : 0;
     }
-    return sText;
-  });
+    if (tfStatementStart && (c == 'R' || c == 'r') && tfStartsWithNoCase(sText.substr(i), "Rem") &&
+        (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
+      return platform::trimRightBlanks(sText.substr(0, i)).size();
+    }
+    if (c == ':') {
+      tfStatementStart = true;
+    } else if (static_cast<unsigned char>(c) > 32) {
+      tfStatementStart = false;
+    }
+  }
+  return sText.size();
+}
+
+std::string procedure_sTrimComments(const std::string& sText) {
+  return sText.substr(0, procedure_nCodeLength(sText));
 }
 
 ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine) {

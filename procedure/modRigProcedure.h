@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "support/LineList.h"
 
@@ -41,9 +42,9 @@ void procedure_TakeProcedureLines(LineList& rawLines);
 void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 
 // Boundary tests on logical lines.
-[[nodiscard]] bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine);
-[[nodiscard]] bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine);
-[[nodiscard]] bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine);
+[[nodiscard]] bool procedure_tfFoundBegOfProcedure(const std::string& sLogicalLine) noexcept;
+[[nodiscard]] bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) noexcept;
+[[nodiscard]] bool procedure_tfFoundExitOfProcedure(const std::string& sLogicalLine) noexcept;
 
 // Drops leading blanks, control characters and line-number digits, and trailing blanks
 // and control characters. A text of blanks only comes back unchanged.
@@ -51,6 +52,11 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 // Drops an apostrophe comment (outside string literals). A whole-line comment becomes
 // empty unless it is a control-tag line of the current template.
 [[nodiscard]] std::string procedure_sTrimComments(const std::string& sText);
+// The same two as views into the text, for the per-line reading of modules, which keeps
+// its buffers: what procedure_sTrimNoise gives, and how long procedure_sTrimComments
+// leaves the text (it only ever shortens it).
+[[nodiscard]] std::string_view procedure_svTrimNoise(std::string_view sText) noexcept;
+[[nodiscard]] std::size_t procedure_nCodeLength(std::string_view sText) noexcept;
 
 // For tests: the declaration parse and the indentation measure of the current series.
 [[nodiscard]] ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine);

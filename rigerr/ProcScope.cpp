@@ -12,10 +12,6 @@ namespace {
 
 ErrorEventSink errorEventSink;
 
-[[nodiscard]] std::string_view prisViewName(const char* name) noexcept {
-  return name == nullptr ? std::string_view() : std::string_view(name);
-}
-
 void priDispatch(std::int16_t nCommand, std::int32_t nErrNumber, const std::string& sText,
                  std::string_view module, std::string_view proc) {
   std::string sDescription = sText;
@@ -37,10 +33,10 @@ void priReportFailure(std::string_view module, std::string_view proc) noexcept {
 
 }  // namespace
 
-ProcScope::ProcScope(const char* sModule, const char* sProc) noexcept
-    : module_(prisViewName(sModule)), proc_(prisViewName(sProc)) {
+ProcScope::ProcScope(std::string_view sModule, std::string_view sProc) noexcept
+    : module_(sModule), proc_(sProc) {
   try {
-    ProcStackPush(module_, proc_);
+    ProcStackPush(module_, proc_, true);
   } catch (...) {
     priReportFailure(module_, proc_);
   }

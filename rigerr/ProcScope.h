@@ -23,8 +23,10 @@ namespace rigerr {
 
 class ProcScope {
  public:
-  ProcScope(const char* sModule, const char* sProc) noexcept;  // PUSH_PROC
-  ~ProcScope();                                                // POP_PROC
+  // The names must outlive the scope (they are the procedure's own literals): the stack
+  // keeps views of them while the procedure runs.
+  ProcScope(std::string_view sModule, std::string_view sProc) noexcept;  // PUSH_PROC
+  ~ProcScope();                                                          // POP_PROC
   ProcScope(const ProcScope&) = delete;
   ProcScope& operator=(const ProcScope&) = delete;
 
@@ -33,7 +35,7 @@ class ProcScope {
   void trap() noexcept;
 
  private:
-  std::string_view module_;  // measured once, for the push and the pop
+  std::string_view module_;
   std::string_view proc_;
 };
 
@@ -43,7 +45,7 @@ using ErrorEventSink = std::function<void(const std::string& text)>;
 ErrorEventSink setErrorEventSink(ErrorEventSink sink);
 
 template <class R, class F>
-R guard(const char* sModule, const char* sProc, R neutral, F&& body) noexcept {
+R guard(std::string_view sModule, std::string_view sProc, R neutral, F&& body) noexcept {
   ProcScope scope(sModule, sProc);
   try {
     return std::forward<F>(body)();
@@ -54,7 +56,7 @@ R guard(const char* sModule, const char* sProc, R neutral, F&& body) noexcept {
 }
 
 template <class F>
-void guard(const char* sModule, const char* sProc, F&& body) noexcept {
+void guard(std::string_view sModule, std::string_view sProc, F&& body) noexcept {
   ProcScope scope(sModule, sProc);
   try {
     std::forward<F>(body)();

@@ -17,11 +17,21 @@ constexpr int kRoomStep = 8;
 constexpr int kMaxDepth = 32767;  // the depth counter is 16-bit
 const std::string kDashes(50, '-');
 
+// One procedure on the stack. A scope's entry keeps views of its names, which outlive it,
+// and its "module(proc)" text is written out only when the stack is read: pushing and
+// popping run for every procedure the program calls.
+struct Entry {
+  std::string_view module;
+  std::string_view proc;
+  std::string text;
+  bool tfWritten = false;
+};
+
 // The procedure stack: index 1 is the bottom, depth the top; index 0 is never used.
 struct Stack {
   bool tfCreated = false;
   int nDepth = 0;
-  std::vector<std::string> entries;
+  std::vector<Entry> entries;
   std::vector<std::string> marks;
 };
 
@@ -39,31 +49,42 @@ void priReportStackFailure(const std::string& sModule, const std::string& sProc)
   ShowInternalError(err.number(), err.description(), "ProcStack", -1, "", sModule, sProc);
 }
 
-// Topmost index whose entry equals the text; 0 when absent.
-int prinFindFromTop(const std::string& entry) {
-  for (int i = stack.nDepth; i >= 1; --i) {
-    if (stack.entries[i] == entry) return i;
-  }
-  return 0;
-}
-
 // Entry "module(proc)" written into a slot of the stack, reusing its room.
 void priSetStackEntry(std::string& sEntry, std::string_view sModule, std::string_view sProc) {
   sEntry.assign(sModule).append(1, '(').append(sProc).append(1, ')');
 }
 
-// The entry is StackEntry(sModule, sProc), told without building that text.
-bool pritfIsStackEntry(const std::string& sEntry, std::string_view sModule,
-                       std::string_view sProc) {
-  const std::string_view entry = sEntry;
-  return entry.size() == sModule.size() + sProc.size() + 2 && entry.starts_with(sModule) &&
-         entry[sModule.size()] == '(' && entry.substr(sModule.size() + 1, sProc.size()) == sProc &&
-         entry.back() == ')';
+// The entry's text, written out (and its views let go) at its first reading.
+const std::string& prisEntryText(Entry& entry) {
+  if (!entry.tfWritten) {
+    priSetStackEntry(entry.text, entry.module, entry.proc);
+    entry.module = {};
+    entry.proc = {};
+    entry.tfWritten = true;
+  }
+  return entry.text;
 }
 
-void priPush(std::string_view sModule, std::string_view sProc) {
+// Topmost index whose entry equals the text; 0 when absent.
+int prinFindFromTop(const std::string& entry) {
+  for (int i = stack.nDepth; i >= 1; --i) {
+    if (prisEntryText(stack.entries[i]) == entry) return i;
+  }
+  return 0;
+}
+
+// The entry is StackEntry(sModule, sProc), told without building that text.
+bool pritfIsStackEntry(const Entry& entry, std::string_view sModule, std::string_view sProc) {
+  if (!entry.tfWritten) return entry.module == sModule && entry.proc == sProc;
+  const std::string_view text = entry.text;
+  return text.size() == sModule.size() + sProc.size() + 2 && text.starts_with(sModule) &&
+         text[sModule.size()] == '(' && text.substr(sModule.size() + 1, sProc.size()) == sProc &&
+         text.back() == ')';
+}
+
+void priPush(std::string_view sModule, std::string_view sProc, bool tfNamesLast) {
   if (!stack.tfCreated) {
-    stack.entries.assign(kRoomStep + 1, std::string());
+    stack.entries.assign(kRoomStep + 1, Entry());
     stack.marks.assign(kRoomStep + 1, std::string());
     stack.nDepth = 0;
     stack.tfCreated = true;
@@ -76,7 +97,17 @@ void priPush(std::string_view sModule, std::string_view sProc) {
     stack.entries.resize(stack.entries.size() + kRoomStep);
     stack.marks.resize(stack.marks.size() + kRoomStep);
   }
-  priSetStackEntry(stack.entries[nDepth], sModule, sProc);
+  Entry& entry = stack.entries[nDepth];
+  if (tfNamesLast) {
+    entry.module = sModule;
+    entry.proc = sProc;
+    entry.tfWritten = false;
+  } else {
+    priSetStackEntry(entry.text, sModule, sProc);
+    entry.module = {};
+    entry.proc = {};
+    entry.tfWritten = true;
+  }
   stack.marks[nDepth].clear();
   stack.nDepth = nDepth;
 }
@@ -115,8 +146,10 @@ void priPop(std::string_view sModule, std::string_view sProc) {
     --stack.nDepth;
     return;
   }
+  // Out of step: every entry is written out, so none keeps views of a scope that ends.
+  for (int i = 1; i <= stack.nDepth; ++i) (void)prisEntryText(stack.entries[i]);
   const std::string sPopped = StackEntry(std::string(sModule), std::string(sProc));
-  priWarnOutOfSync(prisOutOfSyncWarning(stack.entries[stack.nDepth], sPopped));
+  priWarnOutOfSync(prisOutOfSyncWarning(stack.entries[stack.nDepth].text, sPopped));
   const int nFound = prinFindFromTop(sPopped);
   if (nFound > 0) stack.nDepth = nFound - 1;
 }
@@ -127,20 +160,25 @@ void priResync(const std::string& sModule, const std::string& sProc) {
 }
 
 // Copies entries (or marks) 1..depth into list and returns them joined by ",".
-[[nodiscard]] std::string prisCopyOut(const std::vector<std::string>& source,
-                                      std::vector<std::string>& list) {
+template <class Text>
+[[nodiscard]] std::string prisCopyOut(std::vector<Text>& source, std::vector<std::string>& list,
+                                      const std::string& (*textOf)(Text&)) {
   std::vector<std::string> copy(static_cast<std::size_t>(stack.nDepth) + 1);
   std::string sJoined;
   for (int i = 1; i <= stack.nDepth; ++i) {
-    copy[i] = source[i];
+    copy[i] = textOf(source[i]);
     if (i > 1) sJoined += ',';
-    sJoined += source[i];
+    sJoined += copy[i];
   }
   list = std::move(copy);
   return sJoined;
 }
 
 // Element i of a copy, empty when the copy is short (a failed GET_STACK leaves it so).
+const std::string& prisMarkText(std::string& sMark) {
+  return sMark;
+}
+
 [[nodiscard]] std::string prisAt(const std::vector<std::string>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : std::string();
 }
@@ -251,7 +289,7 @@ void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
   try {
     switch (op) {
       case rigerr::PUSH_PROC:
-        priPush(sModule, sProc);
+        priPush(sModule, sProc, false);
         break;
       case rigerr::POP_PROC:
         priPop(sModule, sProc);
@@ -260,10 +298,10 @@ void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
         priResync(sModule, sProc);
         break;
       case rigerr::GET_STACK:
-        sProc = prisCopyOut(stack.entries, list);
+        sProc = prisCopyOut(stack.entries, list, &prisEntryText);
         break;
       case rigerr::GET_MARKS:
-        sProc = prisCopyOut(stack.marks, list);
+        sProc = prisCopyOut(stack.marks, list, &prisMarkText);
         break;
       case rigerr::MARK_PROC:
         priMark(sProc);
@@ -276,9 +314,9 @@ void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
   }
 }
 
-void ProcStackPush(std::string_view sModule, std::string_view sProc) {
+void ProcStackPush(std::string_view sModule, std::string_view sProc, bool tfNamesLast) {
   try {
-    priPush(sModule, sProc);
+    priPush(sModule, sProc, tfNamesLast);
   } catch (...) {
     priReportStackFailure(std::string(sModule), std::string(sProc));
   }

@@ -63,7 +63,9 @@ void ProcStack(std::int16_t op, const std::string& sModule, std::string& sProc,
 
 // PUSH_PROC and POP_PROC of ProcStack without texts made for the call: every procedure
 // scope of the program comes this way.
-void ProcStackPush(std::string_view sModule, std::string_view sProc);
+// tfNamesLast: the names outlive the entry (a ProcScope's), so the entry keeps views of
+// them and writes its text out only when the stack is read.
+void ProcStackPush(std::string_view sModule, std::string_view sProc, bool tfNamesLast = false);
 void ProcStackPop(std::string_view sModule, std::string_view sProc);
 
 [[nodiscard]] std::string StackEntry(const std::string& sModule, const std::string& sProc);

@@ -48,6 +48,8 @@ class LineList {
     lines_.resize(static_cast<std::size_t>(newUbound) + 1);
   }
   void clear() noexcept { lines_.assign(1, std::string()); }
+  // Room for lines 1..nUbound without growing again.
+  void reserve(int nUbound) { lines_.reserve(static_cast<std::size_t>(nUbound) + 1); }
 
   // Lines 1..ubound() as a vector (element 0 left out).
   [[nodiscard]] std::vector<std::string> toVector() const {

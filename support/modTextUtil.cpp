@@ -197,7 +197,7 @@ bool text_tfLike(const std::string& text, const std::string& pattern) {
 
 // State s means "the first s tokens that are not stars have matched". A byte moves state s
 // to s + 1 when token s takes it; a star between tokens keeps its state on any byte.
-LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
+LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern), patternFinder_(pattern) {
   std::vector<LikeToken> tokens;
   try {
     tokens = priParsePattern(pattern);
@@ -211,6 +211,18 @@ LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
   nWords_ = nTokens / 64 + 1;
   accept_.assign(256 * nWords_, 0);
   loop_.assign(nWords_, 0);
+  // The longest run of plain bytes: a text without it cannot match, and most lines lack it.
+  std::string sRun;
+  for (const LikeToken& token : tokens) {
+    if (token.kind == LikeToken::Literal) {
+      sRun += token.literal;
+    } else {
+      if (sRun.size() > sRequired_.size()) sRequired_ = sRun;
+      sRun.clear();
+    }
+  }
+  if (sRun.size() > sRequired_.size()) sRequired_ = sRun;
+  requiredFinder_ = platform::CaselessFinder(sRequired_);
   std::size_t nState = 0;
   for (const LikeToken& token : tokens) {
     const std::uint64_t bit = std::uint64_t{1} << ((nState + 1) % 64);
@@ -228,6 +240,9 @@ LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern) {
 
 bool LikePattern::tfMatches(std::string_view text) const {
   if (!tfValid_) vb::raise(kErrInvalidPattern);
+  if (!sRequired_.empty() && requiredFinder_.find(text) == std::string_view::npos) {
+    return false;
+  }
   if (nWords_ == 1) {
     // The common case, one word of states, without the general loop's carries.
     std::uint64_t states = 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
 #include "support/LineList.h"
 
 [[nodiscard]] std::string text_sReplace(const std::string& text, const std::string& find,
@@ -31,6 +32,13 @@ class LikePattern {
   explicit LikePattern(const std::string& pattern);
   [[nodiscard]] bool tfMatches(std::string_view text) const;
   [[nodiscard]] const std::string& sPattern() const noexcept { return sPattern_; }
+  // The pattern is plain text (no wildcard, list or escape): it matches only a text equal
+  // to it, letter case aside.
+  [[nodiscard]] bool tfPlain() const noexcept { return tfValid_ && sRequired_ == sPattern_; }
+  // The pattern's own text stands in text (letter case aside), as plain text.
+  [[nodiscard]] bool tfTextIn(std::string_view text) const noexcept {
+    return patternFinder_.find(text) != std::string_view::npos;
+  }
 
  private:
   std::string sPattern_;
@@ -39,4 +47,7 @@ class LikePattern {
   std::size_t nFinal_ = 0;             // the state reached when every token matched
   std::vector<std::uint64_t> accept_;  // per byte: the states that byte may enter
   std::vector<std::uint64_t> loop_;    // states a star lets stay on any byte
+  std::string sRequired_;              // plain bytes every matching text holds
+  platform::CaselessFinder patternFinder_;
+  platform::CaselessFinder requiredFinder_;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/modRigModule.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ class ModuleRig : public EngineFixture {
     return dir.read("App/Main.bas");
   }
 
+  // Every write of the run fails in turn: the module's, the backup's and the log's.
+  void expectFailedWritesLeaveModuleAndBackupComplete(int nWrites);
+
   std::string module;
 };
 
@@ -98,6 +102,18 @@ TEST_F(ModuleRig, TheModuleKeepsItsLineEnd) {
   }
 }
 
+// A module of several hundred kilobytes reaches the file in many pieces, whole and in order.
+TEST_F(ModuleRig, ALargeModuleComesOutWhole) {
+  std::string text = moduleText("\r\n");
+  for (int i = 0; i < 3000; ++i) {
+    text += "Public Function F" + std::to_string(i) + "(ByVal n As Long) As Long\r\n" + "    F" +
+            std::to_string(i) + " = n + " + std::to_string(i) + "\r\nEnd Function\r\n";
+  }
+  const std::string rigged = rig(kApply, text);
+  ASSERT_GT(rigged.size(), std::size_t{300000});
+  EXPECT_EQ(rigged, streamRigged(text, kApply, "\r\n"));
+}
+
 // Nothing to keep a copy of: a run that changes nothing leaves no backup behind.
 TEST_F(ModuleRig, AnUnchangedModuleIsNeitherRewrittenNorBackedUp) {
   const std::string text = moduleText("\r\n");
@@ -129,7 +145,49 @@ TEST_F(ModuleRig, AMissingModuleIsAnError) {
 
 // Every write of the run fails in turn: the module's, the backup's and the log's. The copy an
 // earlier run left is never touched; this run's copy goes beside it.
+// Both ways of keeping the copy: the module itself under a second name, and (where the file system
+// has no such links) a copy written from the text read.
 TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
+  for (const bool tfLinks : {true, false}) {
+    SCOPED_TRACE(tfLinks ? "linked" : "copied");
+    platform::testing::refuseLinks(!tfLinks);
+    // The module's own write fails, and without links the backup copy's too.
+    expectFailedWritesLeaveModuleAndBackupComplete(tfLinks ? 1 : 2);
+    platform::testing::refuseLinks(false);
+  }
+}
+
+// A module with a second name elsewhere gets a copy of its own: a change through that name must
+// not reach the backup.
+TEST_F(ModuleRig, TheBackupIsTheOldFileItselfOrAnExactCopyWithItsMode) {
+  const std::string text = moduleText("\r\n") + "' \xe9\xe8 \x80\r\n";
+  for (const int nCase : {0, 1, 2}) {
+    const bool tfLinks = nCase == 0;
+    SCOPED_TRACE(nCase == 0 ? "linked" : nCase == 1 ? "no links here" : "a second name");
+    std::filesystem::remove_all(dir.file("App"));
+    std::filesystem::remove(dir.file("Other.bas"));
+    module = dir.write("App/Main.bas", text);
+    std::filesystem::permissions(module, std::filesystem::perms(0640));
+    if (nCase == 2) std::filesystem::create_hard_link(module, dir.file("Other.bas"));
+    const FileStamp old = stampOf(module);
+    platform::testing::refuseLinks(nCase == 1);
+    startLog();
+    EXPECT_TRUE(module_Rig(kApply, module, "ZINTHBKA"));
+    platform::testing::refuseLinks(false);
+
+    const std::string backup = dir.file("App/ZINTHBKA/Main.bas");
+    EXPECT_EQ(dir.read("App/ZINTHBKA/Main.bas"), text);
+    EXPECT_EQ(std::filesystem::status(backup).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(module).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(dir.read("App/Main.bas"), streamRigged(text, kApply, "\r\n"));
+    EXPECT_EQ(std::filesystem::hard_link_count(backup), 1u);
+    EXPECT_EQ(std::filesystem::hard_link_count(module), 1u);
+    EXPECT_EQ(stampOf(backup) == old, tfLinks);  // no bytes written again
+    EXPECT_FALSE(log_tfErrorRaised());
+  }
+}
+
+void ModuleRig::expectFailedWritesLeaveModuleAndBackupComplete(int nWrites) {
   const std::string text = moduleText("\r\n");
   const std::string earlier = "earlier copy\r\n";
   const std::string rigged = streamRigged(text, kApply, "\r\n");
@@ -165,7 +223,8 @@ TEST_F(ModuleRig, AFailedWriteAnywhereLeavesTheModuleAndItsBackupComplete) {
     }
   }
   EXPECT_TRUE(finished);
-  EXPECT_GT(diskFullRuns, static_cast<int>(kModuleLines.size()));
+  // The module goes out in large pieces: each of the writes failed once.
+  EXPECT_GE(diskFullRuns, nWrites);
 }
 
 }  // namespace

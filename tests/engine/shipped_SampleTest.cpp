@@ -260,9 +260,10 @@ TEST_F(SampleRun, AnInstalledProgramFindsItsFilesBesideItself) {
        {"errtrap.rig", "errtrap/ZinthErr.bas", "trace.rig", "trace/ZinthTrace.bas"}) {
     expected.push_back(std::string("lib/zinth/templates/") + file);
   }
+  // A build with windows has the card program and the wizard's windows module.
   if (fs::exists(fs::path(prefix) / "bin" / "zinthcard")) {
-    for (const char* file :
-         {"bin/zinthcard", "lib/zinth/zinthcard", "share/man/man1/zinthcard.1"}) {
+    for (const char* file : {"bin/zinthcard", "lib/zinth/zinthcard", "share/man/man1/zinthcard.1",
+                             "lib/zinth/zinthwiz-windows.so"}) {
       expected.push_back(file);
     }
   }

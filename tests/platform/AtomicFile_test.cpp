@@ -1,6 +1,10 @@
 #include "platform/AtomicFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -80,15 +84,20 @@ TEST_F(PlatformAtomicFile, UnchangedComparesWithThePresentContent) {
       {"line end differs", "a\r\n", {"a\n"}, false},
       {"no file yet", "<none>", {}, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string spec = dir.file("f.txt");
-    ::unlink(spec.c_str());
-    if (c.present != "<none>") dir.write("f.txt", c.present);
-    platform::AtomicFile file(spec);
-    for (const std::string& piece : c.pieces) file.write(piece);
-    EXPECT_EQ(file.unchanged(), c.unchanged);
-    EXPECT_EQ(file.unchanged(), c.unchanged);  // asking again changes nothing
+  // Read alongside the writes, or given by a caller that has read the file already.
+  for (const bool tfGiven : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (tfGiven ? " (given)" : ""));
+      const std::string spec = dir.file("f.txt");
+      ::unlink(spec.c_str());
+      if (c.present != "<none>") dir.write("f.txt", c.present);
+      const std::string given = c.present == "<none>" ? "" : c.present;
+      auto file = tfGiven ? std::make_unique<platform::AtomicFile>(spec, given)
+                          : std::make_unique<platform::AtomicFile>(spec);
+      for (const std::string& piece : c.pieces) file->write(piece);
+      EXPECT_EQ(file->unchanged(), c.unchanged);
+      EXPECT_EQ(file->unchanged(), c.unchanged);  // asking again changes nothing
+    }
   }
 }
 
@@ -123,6 +132,59 @@ TEST_F(PlatformAtomicFile, CopyTakesTheSourceModeAndNeverLeavesAPartialCopy) {
   EXPECT_EQ(dir.read("Backup/Main.bas"), std::string(200000, 'm'));
   EXPECT_EQ(modeOf(to), 0600u);
   EXPECT_EQ(dir.names("Backup"), Names{"Main.bas"});
+}
+
+TEST_F(PlatformAtomicFile, CopyFromMemoryTakesTheGivenModeAndNeverGoesThroughALink) {
+  const std::string bytes = std::string(150000, 'm') + "\r\n\xe9";
+  const auto to = dir.file("Backup/Main.bas");
+  dir.makeDir("Backup");
+  platform::testing::failNthWrite(2);
+  EXPECT_EQ(errorNumberOf([&] { platform::copyBytesAtomically(bytes, 0640, to); }),
+            vb::kErrDiskFull);
+  EXPECT_TRUE(dir.names("Backup").empty());
+  platform::copyBytesAtomically(bytes, 0640, to);
+  EXPECT_EQ(dir.read("Backup/Main.bas"), bytes);
+  EXPECT_EQ(modeOf(to), 0640u);
+
+  std::filesystem::create_symlink(to, dir.file("Backup/link.bas"));
+  std::filesystem::create_directory_symlink(dir.file("Backup"), dir.file("linked"));
+  for (const std::string& spec : {dir.file("Backup/link.bas"), dir.file("linked/new.bas")}) {
+    SCOPED_TRACE(spec);
+    EXPECT_EQ(errorNumberOf([&] { platform::copyBytesAtomically("x", 0644, spec); }),
+              vb::kErrPathFileAccess);
+  }
+  EXPECT_EQ(dir.read("Backup/Main.bas"), bytes);
+  EXPECT_EQ(dir.names("Backup"), (Names{"Main.bas", "link.bas"}));
+}
+
+TEST_F(PlatformAtomicFile, ALinkIsASecondNameOfTheFileOrNothing) {
+  const auto from = dir.write("Main.bas", "module");
+  dir.makeDir("Backup");
+  EXPECT_TRUE(platform::linkFile(from, dir.path() + "\\BACKUP\\Main.bas"));
+  EXPECT_TRUE(std::filesystem::equivalent(from, dir.file("Backup/Main.bas")));
+  // A name taken, or links refused: nothing made, the caller copies.
+  dir.write("Backup/Taken.bas", "other");
+  EXPECT_FALSE(platform::linkFile(from, dir.file("Backup/Taken.bas")));
+  EXPECT_EQ(dir.read("Backup/Taken.bas"), "other");
+  platform::testing::refuseLinks(true);
+  EXPECT_FALSE(platform::linkFile(from, dir.file("Backup/New.bas")));
+  platform::testing::refuseLinks(false);
+  std::filesystem::create_directory_symlink(dir.file("Backup"), dir.file("linked"));
+  EXPECT_EQ(errorNumberOf([&] { (void)platform::linkFile(from, dir.file("linked/New.bas")); }),
+            vb::kErrPathFileAccess);
+  EXPECT_EQ(dir.names("Backup"), (Names{"Main.bas", "Taken.bas"}));
+}
+
+TEST_F(PlatformAtomicFile, AReplacementKeepsTheOwnerAsRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  const auto spec = dir.write("Main.bas", "old");
+  ASSERT_EQ(::chown(spec.c_str(), 4321, 4322), 0);
+  platform::replaceFileAtomically(spec, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(spec.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(dir.read("Main.bas"), "new");
 }
 
 }  // namespace

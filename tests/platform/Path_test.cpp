@@ -81,6 +81,27 @@ TEST_F(PlatformPath, CachedListingsFollowWhatTheProgramMakesAndRemoves) {
   EXPECT_EQ(platform::fullPathName("Other.txt"), root + "/proj/Other.txt");
 }
 
+// A backup folder is looked into before it is made, then filled file by file: its listing
+// must not stay "cannot be read" (every lookup would then scan the growing folder again).
+TEST_F(PlatformPath, AFolderMadeInAScopeIsNeverReadAndFollowsTheProgram) {
+  const std::string root = dir.path();
+  const platform::DirectoryCache cache;
+  EXPECT_FALSE(platform::fileExists("ZINTHBKA/Main.bas"));
+  platform::makeDirectory("ZINTHBKA");
+  const int nReadsBefore = platform::testing::directoryListingCount();
+  for (const char* name : {"Main.bas", "Form1.frm", "Class1.cls"}) {
+    SCOPED_TRACE(name);
+    const std::string spec = std::string("ZINTHBKA/") + name;
+    EXPECT_FALSE(platform::fileExists(spec));
+    platform::replaceFileAtomically(spec, "copy");
+    EXPECT_TRUE(platform::fileExists(spec));
+  }
+  EXPECT_EQ(platform::fullPathName("zinthbka\\FORM1.FRM"), root + "/proj/ZINTHBKA/Form1.frm");
+  platform::deleteFile("ZINTHBKA/Class1.cls");
+  EXPECT_EQ(platform::fullPathName("zinthbka\\CLASS1.CLS"), root + "/proj/ZINTHBKA/CLASS1.CLS");
+  EXPECT_EQ(platform::testing::directoryListingCount(), nReadsBefore);
+}
+
 TEST_F(PlatformPath, NativePathKeepsTheCallersCaseForNewNames) {
   const std::string root = dir.path();
   struct Case {

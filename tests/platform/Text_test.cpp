@@ -51,13 +51,26 @@ TEST(PlatformText, FindNoCase) {
     std::size_t expected;
   };
   constexpr auto npos = std::string_view::npos;
-  const Case cases[] = {{"Exit Sub", "SUB", 0, 5}, {"abcABC", "abc", 1, 3},
-                        {"abc", "", 0, 0},         {"abc", "", 3, 3},
-                        {"abc", "x", 0, npos},     {"abc", "abcd", 0, npos},
-                        {"abc", "a", 4, npos},     {"\xE9t\xE9", "\xC9", 1, 2}};
+  const Case cases[] = {{"Exit Sub", "SUB", 0, 5},
+                        {"abcABC", "abc", 1, 3},
+                        {"abc", "", 0, 0},
+                        {"abc", "", 3, 3},
+                        {"abc", "x", 0, npos},
+                        {"abc", "abcd", 0, npos},
+                        {"abc", "a", 4, npos},
+                        {"\xE9t\xE9", "\xC9", 1, 2},
+                        // The rare byte is looked for first: it may stand anywhere in the
+                        // needle, or too near either end of the text to make a match.
+                        {"Len(x) = Len(y)", "LEN(Y)", 0, 9},
+                        {"x_y x_Y", "X_y", 1, 4},
+                        {"_Resize(", "Form_Resize(", 0, npos},
+                        {"Form_Resize", "Form_Resize(", 0, npos},
+                        {"a Form_Resize(", "form_resize(", 2, 2},
+                        {"a Form_Resize(", "form_resize(", 3, npos}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.hay) + " / " + c.needle);
     EXPECT_EQ(platform::findNoCase(c.hay, c.needle, c.from), c.expected);
+    EXPECT_EQ(platform::CaselessFinder(c.needle).find(c.hay, c.from), c.expected);
   }
 }
 
