@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,8 +104,8 @@ std::string prisRange(int nFirst, int nCount) {
   return std::to_string(nShown) + (nCount == 1 ? "" : "," + std::to_string(nCount));
 }
 
-// The whole script: the search leaves out the lines common to both ends.
-std::vector<Op> priScript(const Lines& a, const Lines& b) {
+// The script of a stretch: the search leaves out the lines common to both ends.
+std::vector<Op> priTrimmedScript(const Lines& a, const Lines& b) {
   std::size_t nHead = 0;
   while (nHead < a.size() && nHead < b.size() && a[nHead] == b[nHead]) ++nHead;
   std::size_t nTail = 0;
@@ -117,6 +119,78 @@ std::vector<Op> priScript(const Lines& a, const Lines& b) {
   const std::vector<Op> mid = priEditScript(aMid, bMid);
   ops.insert(ops.end(), mid.begin(), mid.end());
   ops.insert(ops.end(), nTail, Op::Keep);
+  return ops;
+}
+
+// Pairs of places of the lines that stand once in each text, in the longest order that both
+// texts share (patience sorting): they are kept for sure, and the search runs only between
+// them. Rigging adds thousands of lines to a large module, far beyond what one search holds,
+// but few between two of its own lines.
+std::vector<std::pair<std::size_t, std::size_t>> priAnchors(const Lines& a, const Lines& b) {
+  struct Seen {
+    int nInA = 0;
+    int nInB = 0;
+    std::size_t ia = 0;
+    std::size_t ib = 0;
+  };
+  std::unordered_map<std::string_view, Seen> seen;
+  seen.reserve(a.size() + b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    Seen& s = seen[a[i]];
+    ++s.nInA;
+    s.ia = i;
+  }
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    Seen& s = seen[b[i]];
+    ++s.nInB;
+    s.ib = i;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;  // in the order of a
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Seen& s = seen[a[i]];
+    if (s.nInA == 1 && s.nInB == 1) pairs.emplace_back(i, s.ib);
+  }
+  // The longest run of pairs rising in b too: piles of patience sorting, with back links.
+  std::vector<std::size_t> tops;  // per pile, the pair on top
+  std::vector<long> back(pairs.size(), -1);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const auto pile = std::lower_bound(
+        tops.begin(), tops.end(), pairs[i].second,
+        [&pairs](std::size_t nTop, std::size_t nB) { return pairs[nTop].second < nB; });
+    if (pile != tops.begin()) back[i] = static_cast<long>(*(pile - 1));
+    if (pile == tops.end()) {
+      tops.push_back(i);
+    } else {
+      *pile = i;
+    }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> anchors;
+  for (long i = tops.empty() ? -1 : static_cast<long>(tops.back()); i >= 0;
+       i = back[static_cast<std::size_t>(i)]) {
+    anchors.push_back(pairs[static_cast<std::size_t>(i)]);
+  }
+  std::reverse(anchors.begin(), anchors.end());
+  return anchors;
+}
+
+// The whole script: the stretches between anchors, each searched on its own.
+std::vector<Op> priScript(const Lines& a, const Lines& b) {
+  std::vector<Op> ops;
+  std::size_t ia = 0;
+  std::size_t ib = 0;
+  const auto addStretch = [&](std::size_t na, std::size_t nb) {
+    const Lines aPart(a.begin() + static_cast<long>(ia), a.begin() + static_cast<long>(na));
+    const Lines bPart(b.begin() + static_cast<long>(ib), b.begin() + static_cast<long>(nb));
+    const std::vector<Op> part = priTrimmedScript(aPart, bPart);
+    ops.insert(ops.end(), part.begin(), part.end());
+  };
+  for (const auto& [na, nb] : priAnchors(a, b)) {
+    addStretch(na, nb);
+    ops.push_back(Op::Keep);
+    ia = na + 1;
+    ib = nb + 1;
+  }
+  addStretch(a.size(), b.size());
   return ops;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "common/TempDir.h"
@@ -59,6 +60,72 @@ TEST(UnifiedDiff, PatchRebuildsTheNewText) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(tmp.read("dir/m.bas"), c.after);
   }
+}
+
+// The hunks, applied to the old text, give the new one: random texts of few distinct lines
+// (the shape of blocks that repeat), small and large.
+std::string priApplied(const std::string& before, const std::vector<DiffHunk>& hunks) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < before.size();) {
+    const std::size_t lf = before.find('\n', start);
+    const std::size_t end = lf == std::string::npos ? before.size() : lf + 1;
+    lines.push_back(std::string_view(before).substr(start, end - start));
+    start = end;
+  }
+  std::string after;
+  std::size_t next = 0;  // the old line that comes next
+  for (const DiffHunk& hunk : hunks) {
+    // nOldFirst - 1 old lines come before the hunk, also when it removes none.
+    for (; next + 1 < static_cast<std::size_t>(hunk.nOldFirst); ++next) after += lines.at(next);
+    for (const DiffLine& line : hunk.lines) {
+      if (line.cMark != '+') {
+        EXPECT_EQ(lines.at(next++), line.text);
+      }
+      if (line.cMark != '-') after += line.text;
+    }
+  }
+  for (; next < lines.size(); ++next) after += lines[next];
+  return after;
+}
+
+TEST(UnifiedDiff, HunksTurnTheOldTextIntoTheNewOne) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    const int nLines = round < 290 ? 12 : 3000;
+    std::string before;
+    std::string after;
+    for (int i = 0; i < nLines; ++i) {
+      const std::string line = "L" + std::to_string(random() % (round % 3 == 0 ? 4 : 40)) + "\n";
+      if (random() % 4 != 0) before += line;
+      if (random() % 4 != 0) after += line;
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(priApplied(before, diff_Hunks(before, after)), after);
+  }
+}
+
+// A large module rigged in one go shows its inserted lines, not the whole module replaced.
+TEST(UnifiedDiff, ALargeRiggedModuleShowsOnlyInsertions) {
+  std::string module;
+  std::string rigged;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    module += "Sub " + name + "()\r\n    x = " + std::to_string(i) + "\r\nEnd Sub\r\n\r\n";
+    rigged += "Sub " + name + "()\r\n    '+++ Begin\r\n    Push \"" + name +
+              "\"\r\n    '+++ End\r\n    x = " + std::to_string(i) +
+              "\r\n    '+++ Begin\r\n    Pop\r\n    '+++ End\r\nEnd Sub\r\n\r\n";
+  }
+  const std::optional<std::string> old = module;  // the hunks point into it
+  const std::vector<DiffHunk> hunks = diff_Hunks(old, rigged);
+  int nAdded = 0;
+  for (const DiffHunk& hunk : hunks) {
+    for (const DiffLine& line : hunk.lines) {
+      EXPECT_NE(line.cMark, '-');
+      nAdded += line.cMark == '+' ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(nAdded, 2000 * 6);
+  EXPECT_EQ(priApplied(module, hunks), rigged);
 }
 
 }  // namespace
