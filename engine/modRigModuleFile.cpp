@@ -1,9 +1,8 @@
 // The file side of module rewriting: the kept backup copy and the atomic rewrite of the module file
-// around the stream rigging.
+// around the rigging of its text.
 
 #include <exception>
 #include <ostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
