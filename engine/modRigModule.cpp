@@ -1,5 +1,7 @@
 #include "engine/modRigModule.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -28,16 +30,30 @@ struct Chunk {
 
 // The module's text, read one physical line at a time.
 struct TextReader {
+  static constexpr std::size_t kUnknown = std::string_view::npos;
+
   std::string_view text;
   std::size_t nPos = 0;
+  // Where the next LF and CR stand (text.size() when there is none): each is looked for
+  // again only once passed, so CR-only and LF-only texts are read in linear time too.
+  std::size_t nNextLf = kUnknown;
+  std::size_t nNextCr = kUnknown;
 
   [[nodiscard]] bool atEnd() const noexcept { return nPos >= text.size(); }
+
+  std::size_t nextOf(char c, std::size_t& nNext) const noexcept {
+    if (nNext == kUnknown || nNext < nPos) {
+      const void* const p = std::memchr(text.data() + nPos, c, text.size() - nPos);
+      nNext = p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data())
+                           : text.size();
+    }
+    return nNext;
+  }
 
   // One physical line without its line end (CR LF, a lone CR or a lone LF).
   std::string_view readPhysicalLine() noexcept {
     const std::size_t nStart = nPos;
-    std::size_t nEnd = nStart;
-    while (nEnd < text.size() && text[nEnd] != '\n' && text[nEnd] != '\r') ++nEnd;
+    const std::size_t nEnd = std::min(nextOf('\n', nNextLf), nextOf('\r', nNextCr));
     nPos = nEnd;
     if (nPos < text.size()) {
       ++nPos;
@@ -57,24 +73,20 @@ void priReadSourceLine(TextReader& in, bool& tfEof, std::string& sRawLine,
                        std::string& sLogicalLine, const std::string& sLineEnd) {
   sRawLine.clear();
   sLogicalLine.clear();
-  tfEof = false;
-  rigerr::guard(kModule, "priReadSourceLine", [&] {
-    if (in.atEnd()) {
-      tfEof = true;
-      return;
-    }
-    for (;;) {
-      const std::string_view sPhysical = in.readPhysicalLine();
-      sRawLine += sPhysical;
-      sLogicalLine += procedure_svTrimNoise(sPhysical);
-      if (!pritfContinued(sRawLine) || in.atEnd()) break;
-      sRawLine += sLineEnd;
-      sLogicalLine.resize(sLogicalLine.size() >= 2 ? sLogicalLine.size() - 2 : 0);
-      sLogicalLine.resize(platform::trimRightBlanks(sLogicalLine).size());
-      sLogicalLine += ' ';
-    }
-    sLogicalLine.resize(procedure_nCodeLength(sLogicalLine));
-  });
+  tfEof = in.atEnd();
+  if (tfEof) return;
+  // Runs for every line and raises nothing: no handler of its own.
+  for (;;) {
+    const std::string_view sPhysical = in.readPhysicalLine();
+    sRawLine += sPhysical;
+    sLogicalLine += procedure_svTrimNoise(sPhysical);
+    if (!pritfContinued(sRawLine) || in.atEnd()) break;
+    sRawLine += sLineEnd;
+    sLogicalLine.resize(sLogicalLine.size() >= 2 ? sLogicalLine.size() - 2 : 0);
+    sLogicalLine.resize(platform::trimRightBlanks(sLogicalLine).size());
+    sLogicalLine += ' ';
+  }
+  sLogicalLine.resize(procedure_nCodeLength(sLogicalLine));
 }
 
 template <class Lines>

@@ -78,6 +78,9 @@ TEST_F(RigStream, EveryLineEndReadsAndTheGivenOneIsWritten) {
   EXPECT_EQ(rig("Option Explicit\nx = a _\nb\n", kRigModeRemove, "\n"),
             "Option Explicit\nx = a _\nb\n\n");
   EXPECT_EQ(rig("Sub A()\r\nEnd Sub", kRigModeRemove, "\r\n"), "Sub A()\r\nEnd Sub\r\n");
+  // Runs of one kind of line end, then the other, and empty lines of each kind.
+  EXPECT_EQ(rig("Option Explicit\ra\rb\r\nc\nd\n\re\r\nf\r\r\ng\n\nh", kRigModeRemove, "\n"),
+            "Option Explicit\na\nb\nc\nd\n\ne\nf\n\ng\n\nh\n\n");
   // A continuation mark on the last line continues nothing.
   EXPECT_EQ(rig("Sub A() _", kRigModeRemove, "\r\n"), "Sub A() _\r\n");
 }
