@@ -1,8 +1,8 @@
 #include "engine/RuntimeUse.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
-#include <cctype>
 #include <string_view>
 
 #include "platform/Text.h"
@@ -10,12 +10,68 @@
 namespace runtimeuse {
 namespace {
 
+// Identifier bytes: ASCII letters start one; letters, digits and underscores go on.
+constexpr std::array<bool, 256> prisIdentTable(bool tfStart) {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const bool tfLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    table[static_cast<std::size_t>(c)] =
+        tfLetter || (!tfStart && ((c >= '0' && c <= '9') || c == '_'));
+  }
+  return table;
+}
+constexpr std::array<bool, 256> kIdentStart = prisIdentTable(true);
+constexpr std::array<bool, 256> kIdentChar = prisIdentTable(false);
+
 bool pritfIdentStart(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+  return kIdentStart[static_cast<unsigned char>(c)];
 }
 
 bool pritfIdentChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  return kIdentChar[static_cast<unsigned char>(c)];
+}
+
+bool pritfLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// The words of the text's code as pritfEachCodeWord gives them line by line, in one pass:
+// Remove scans every module of the project, so this walk is the bulk of its cost.
+template <class F>
+bool pritfEachCodeWordOfText(std::string_view sText, F&& onWord) {
+  const char* p = sText.data();
+  const char* const end = p + sText.size();
+  const auto skipLine = [&] {
+    while (p < end && !pritfLineEnd(*p)) ++p;
+  };
+  bool tfFirst = true;
+  while (p < end) {
+    const char c = *p;
+    if (pritfLineEnd(c)) {
+      tfFirst = true;
+      ++p;
+    } else if (c == '\'') {
+      skipLine();
+    } else if (c == '"') {
+      // To the closing quote; an unclosed literal hides the rest of its line.
+      ++p;
+      while (p < end && *p != '"' && !pritfLineEnd(*p)) ++p;
+      if (p < end && *p == '"') ++p;
+    } else if (!pritfIdentStart(c)) {
+      ++p;
+    } else {
+      const char* const start = p;
+      while (p < end && pritfIdentChar(*p)) ++p;
+      const std::string_view sWord(start, static_cast<std::size_t>(p - start));
+      if (tfFirst && platform::equalsNoCase(sWord, "rem")) {
+        skipLine();
+        continue;
+      }
+      tfFirst = false;
+      if (onWord(sWord)) return true;
+    }
+  }
+  return false;
 }
 
 // Hands onWord the words of a line's code, as written, in order (string literals and the
@@ -120,18 +176,16 @@ std::string sFirstUse(const std::string& sModuleText, const Names& names) {
   }
   std::string sLowered;
   std::string_view sFound;
-  pritfEachLine(sModuleText, [&](std::string_view sLine) {
-    return pritfEachCodeWord(sLine, [&](std::string_view sWord) {
-      if (sWord.size() > nLongest ||
-          !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
-        return false;
-      }
-      sLowered.assign(sWord);
-      for (char& c : sLowered) c = platform::toLower(c);
-      if (names.count(sLowered) == 0) return false;
-      sFound = sWord;
-      return true;
-    });
+  pritfEachCodeWordOfText(sModuleText, [&](std::string_view sWord) {
+    if (sWord.size() > nLongest ||
+        !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
+      return false;
+    }
+    sLowered.assign(sWord);
+    for (char& c : sLowered) c = platform::toLower(c);
+    if (names.count(sLowered) == 0) return false;
+    sFound = sWord;
+    return true;
   });
   return std::string(sFound);
 }

@@ -42,6 +42,10 @@ TEST(RuntimeUse, TheFirstUseIsFoundInCodeOnly) {
       {"a Rem line", "REM Rt_Push\r\n", ""},
       {"part of a longer name", "Rt_Push2 = Rt_PushX\r\n", ""},
       {"lines ended by LF or CR", "x = 1\ny = 2\rRt_Pop", "Rt_Pop"},
+      {"a comment ends with its line", "x = 1 ' a\rRt_Pop", "Rt_Pop"},
+      {"an unclosed literal ends with its line", "x = \"a\r\nRt_Pop", "Rt_Pop"},
+      {"Rem only first on a line", "x = 1\rRem Rt_Push\nA: Rem\nRt_Pop Rem", "Rt_Pop"},
+      {"letters beyond ASCII are not part of a name", "\xE9Rt_Pop", "Rt_Pop"},
       {"no code at all", "", ""},
   };
   for (const auto& c : cases) {
