@@ -2,6 +2,7 @@
 // triggers, fences without partner, code merged for good, runtime modules, procedures on
 // one line; and what the Declarations section tells about the module.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -211,11 +212,16 @@ bool pritfUnpairedFence() {
 void priDropUnpairedFences() {
   rigerr::guard(kModule, "priDropUnpairedFences", [] {
     SeriesState& s = state();
+    // Merge removed the paired fences already: a chunk without a fence left is not rebuilt.
+    const auto tfFence = [&s](const std::string& sLine) {
+      return tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag);
+    };
+    if (std::none_of(s.logicalLines.begin(), s.logicalLines.end(), tfFence)) return;
     LineList raw;
     LineList logical;
     for (int i = 1; i <= s.rawLines.ubound(); ++i) {
       const std::string& sLine = s.logicalLines[i];
-      if (tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag)) {
+      if (tfFence(sLine)) {
         log_LogEvent_Note("        Unpaired fence: " + s.rawLines[i]);
         continue;
       }
