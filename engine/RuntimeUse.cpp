@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <string_view>
 
 #include "platform/Text.h"
@@ -163,30 +162,43 @@ Names publicNames(const std::string& sModuleText) {
   return names;
 }
 
-// Every module of a project may be scanned: words are compared in one reused buffer.
+// Every module of a project may be scanned, and after Remove none uses the runtime: each
+// name is looked for as plain text first, and only the lines where one stands are read
+// word by word. The first use is the first such word of the earliest line holding one,
+// as a walk over every word would find it.
 std::string sFirstUse(const std::string& sModuleText, const Names& names) {
-  if (names.empty()) return {};
-  // Most words are told apart from all the names by their first letter or their length.
-  std::bitset<256> firsts;
-  std::size_t nLongest = 0;
-  for (const std::string& sName : names) {
-    if (sName.empty()) continue;
-    firsts.set(static_cast<unsigned char>(platform::toLower(sName.front())));
-    nLongest = std::max(nLongest, sName.size());
-  }
+  const std::string_view sText = sModuleText;
   std::string sLowered;
-  std::string_view sFound;
-  pritfEachCodeWordOfText(sModuleText, [&](std::string_view sWord) {
-    if (sWord.size() > nLongest ||
-        !firsts.test(static_cast<unsigned char>(platform::toLower(sWord.front())))) {
-      return false;
-    }
+  const auto tfName = [&](std::string_view sWord) {
     sLowered.assign(sWord);
     for (char& c : sLowered) c = platform::toLower(c);
-    if (names.count(sLowered) == 0) return false;
-    sFound = sWord;
-    return true;
-  });
+    return names.count(sLowered) != 0;
+  };
+  std::size_t nBestLine = std::string_view::npos;
+  std::string_view sFound;
+  for (const std::string& sName : names) {
+    if (sName.empty()) continue;
+    const platform::CaselessFinder finder(sName);
+    for (std::size_t nAt = finder.find(sText); nAt != std::string_view::npos;
+         nAt = finder.find(sText, nAt)) {
+      const std::size_t nLineEnd = std::min(sText.find_first_of("\r\n", nAt), sText.size());
+      const std::size_t nBreak = sText.find_last_of("\r\n", nAt);
+      const std::size_t nLine = nBreak == std::string_view::npos ? 0 : nBreak + 1;
+      if (nLine >= nBestLine) break;  // no earlier line of this name can win now
+      std::string_view sUse;
+      pritfEachCodeWordOfText(sText.substr(nLine, nLineEnd - nLine), [&](std::string_view sWord) {
+        if (!tfName(sWord)) return false;
+        sUse = sWord;
+        return true;
+      });
+      if (!sUse.empty()) {
+        nBestLine = nLine;
+        sFound = sUse;
+        break;
+      }
+      nAt = nLineEnd;  // that line uses no name: on to the next one
+    }
+  }
   return std::string(sFound);
 }
 

@@ -46,6 +46,8 @@ TEST(RuntimeUse, TheFirstUseIsFoundInCodeOnly) {
       {"an unclosed literal ends with its line", "x = \"a\r\nRt_Pop", "Rt_Pop"},
       {"Rem only first on a line", "x = 1\rRem Rt_Push\nA: Rem\nRt_Pop Rem", "Rt_Pop"},
       {"letters beyond ASCII are not part of a name", "\xE9Rt_Pop", "Rt_Pop"},
+      {"the first used word of the earliest line",
+       "Rt_PopX ' Rt_Pop\r\n\"Rt_Pop\" & rt_pushy\r\nx = RT_PUSH: Rt_Pop\r\nRt_Pop\r\n", "RT_PUSH"},
       {"no code at all", "", ""},
   };
   for (const auto& c : cases) {
