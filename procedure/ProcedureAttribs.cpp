@@ -66,27 +66,7 @@ struct FoundNameView {
 
 // The name behind the first keyword that gives one word; words before it play no part.
 // sHead is the line before its "(".
-// Whether a word of the head, behind its start or a blank and followed by a blank, is Sub,
-// Function or Property: every line with a "(" is asked, and most are calls.
-bool pritfMayDeclare(std::string_view sHead) noexcept {
-  static constexpr std::string_view kWords[] = {"sub ", "function ", "property "};
-  for (std::size_t nPos = 0; nPos < sHead.size();) {
-    const char c = static_cast<char>(sHead[nPos] | 0x20);
-    for (std::string_view sWord : kWords) {
-      if (c == sWord.front() && sHead.size() - nPos >= sWord.size() &&
-          platform::equalsNoCase(sHead.substr(nPos, sWord.size()), sWord)) {
-        return true;
-      }
-    }
-    const std::size_t nBlank = sHead.find(' ', nPos);
-    if (nBlank == std::string_view::npos) break;
-    nPos = nBlank + 1;
-  }
-  return false;
-}
-
 FoundNameView priFindNameView(std::string_view sHead) noexcept {
-  if (!pritfMayDeclare(sHead)) return {};
   for (const Keyword& keyword : kKeywords) {
     const std::string_view sKeyword = keyword.sText;
     const std::size_t nPos = prinFindKeyword(sHead, sKeyword);

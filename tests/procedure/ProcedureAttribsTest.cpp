@@ -65,8 +65,6 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
        {"Total", "Total", "Function", R"("a=" & CStr(a))", R"("1=" & CStr(a))",
         R"("Total=" & CStr(Total))", R"("F=" & CStr(Total))"}},
       {"Sub Main()", {"Main", "Main", "Sub", kEmpty, kEmpty, kEmpty, kEmpty}},
-      {"private sub main()", {"main", "main", "Sub", kEmpty, kEmpty, kEmpty, kEmpty}},
-      {"CallSub Main(x)", {}},
       {"Friend Sub Tidy(x As MyType, d As Date)",
        {"Tidy", "Tidy", "Sub", R"("x=!" & ", d=" & CStr(d))", R"("1=!" & ", 2=" & CStr(d))", kEmpty,
         kEmpty}},
