@@ -1,6 +1,7 @@
 // The file side of module rewriting: the kept backup copy and the atomic rewrite of the module file
 // around the rigging of its text.
 
+#include <cstring>
 #include <exception>
 #include <ostream>
 #include <streambuf>
@@ -45,6 +46,15 @@ class AtomicFileBuf : public std::streambuf {
   int sync() override {
     priFlushArea();
     return failure_ ? -1 : 0;
+  }
+  // Every line and line end comes this way: one copy when it fits, as it nearly always does.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n <= epptr() - pptr()) {
+      std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    return std::streambuf::xsputn(s, n);
   }
 
  private:
