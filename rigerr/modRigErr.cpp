@@ -75,7 +75,13 @@ int prinFindFromTop(const std::string& entry) {
 
 // The entry is StackEntry(sModule, sProc), told without building that text.
 bool pritfIsStackEntry(const Entry& entry, std::string_view sModule, std::string_view sProc) {
-  if (!entry.tfWritten) return entry.module == sModule && entry.proc == sProc;
+  if (!entry.tfWritten) {
+    // A scope pops with the very literals it pushed: the texts need no comparing then.
+    const auto tfSame = [](std::string_view a, std::string_view b) {
+      return (a.data() == b.data() && a.size() == b.size()) || a == b;
+    };
+    return tfSame(entry.module, sModule) && tfSame(entry.proc, sProc);
+  }
   const std::string_view text = entry.text;
   return text.size() == sModule.size() + sProc.size() + 2 && text.starts_with(sModule) &&
          text[sModule.size()] == '(' && text.substr(sModule.size() + 1, sProc.size()) == sProc &&
