@@ -18,6 +18,8 @@
 namespace {
 
 constexpr const char* kModule = "modRigModule";
+// Lines of a chunk whose list room is kept for the next one.
+constexpr int kKeptLines = 1024;
 
 struct Chunk {
   LineList rawLines;
@@ -162,7 +164,17 @@ struct Writer {
     }
     if (tfLast) log_LogEvent_Info("      End Module");
     tfDeclarations = false;
-    chunk = Chunk{};
+    priEmpty(chunk);
+  }
+
+  // The raw list keeps its room for the next chunk, unless a long chunk made it large.
+  static void priEmpty(Chunk& chunk) {
+    if (chunk.tfSpoiled || chunk.rawLines.ubound() > kKeptLines) {
+      chunk = Chunk{};
+      return;
+    }
+    chunk.rawLines.clear();
+    chunk.logicalLines.clear();  // handed over: cleared to an empty list again
   }
 };
 
