@@ -322,7 +322,20 @@ bool procedure_tfFoundEndOfProcedure(const std::string& sLogicalLine) noexcept {
     return sTail.size() >= sWord.size() &&
            platform::equalsNoCase(sTail.substr(sTail.size() - sWord.size()), sWord);
   };
-  if (!tfEndsWith("Sub") && !tfEndsWith("Function") && !tfEndsWith("Property")) return false;
+  if (sTail.empty()) return false;
+  switch (sTail.back() | 0x20) {  // the last letter of Sub, Function or Property
+    case 'b':
+      if (!tfEndsWith("Sub")) return false;
+      break;
+    case 'n':
+      if (!tfEndsWith("Function")) return false;
+      break;
+    case 'y':
+      if (!tfEndsWith("Property")) return false;
+      break;
+    default:
+      return false;
+  }
   const std::string_view sLast = platform::trimBlanks(prisLastStatement(sLogicalLine));
   return platform::equalsNoCase(sLast, "End Sub") ||
          platform::equalsNoCase(sLast, "End Function") ||
