@@ -2,6 +2,7 @@
 // the code around them and inserted.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -112,52 +113,151 @@ int prinTidyDeclarationsEnd(int nEnd) {
   return nEnd;
 }
 
-// Each keyword in this order; %ProcID% never touches %ProcIDTrue%.
-void priReplaceKeywords(std::string& sLine) {
-  if (sLine.find('%') == std::string::npos) return;  // most block lines hold none
+// The block keywords in the order they are replaced.
+constexpr std::array<const char*, 13> kKeywordNames = {
+    "%ModID%",      "%ModType%",  "%ProcRaises%", "%ProcEvent%", "%ProcID%",
+    "%ProcIDTrue%", "%ProcType%", "%ArgName%",    "%ArgOrd%",    "%ProcRVName%",
+    "%ProcRVOrd%",  "%Tab%",      "%Blank%"};
+constexpr std::size_t kKeywordCount = kKeywordNames.size();
+using KeywordValues = std::array<const std::string*, kKeywordCount>;
+
+// What each keyword stands for in the current chunk; sTab holds the tab's blanks.
+KeywordValues priKeywordValues(const std::string& sTab) {
   const SeriesState& s = state();
   const ProcedureAttribs& a = s.attribs;
-  const std::string sTab(static_cast<std::size_t>(s.nTabWidth), ' ');
-  const std::string sBlank;
-  const std::pair<const char*, const std::string*> keywords[] = {
-      {"%ModID%", &s.sModuleID},
-      {"%ModType%", &s.sModuleType},
-      {"%ProcRaises%", &s.sProcRaises},
-      {"%ProcEvent%", &s.sProcEvent},
-      {"%ProcID%", &a.sProcID},
-      {"%ProcIDTrue%", &a.sProcIDTrue},
-      {"%ProcType%", &a.sProcType},
-      {"%ArgName%", &a.sArgName},
-      {"%ArgOrd%", &a.sArgOrd},
-      {"%ProcRVName%", &a.sProcRVName},
-      {"%ProcRVOrd%", &a.sProcRVOrd},
-      {"%Tab%", &sTab},
-      {"%Blank%", &sBlank},
-  };
-  // Which keywords the line holds, found in one walk over its "%" signs; looked for
-  // again only after a replacement, which may bring in or take out others.
-  const auto present = [&keywords](const std::string& sText) {
-    std::uint32_t nMask = 0;
-    for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
-         nPos = sText.find('%', nPos + 1)) {
-      const std::string_view sAt = std::string_view(sText).substr(nPos);
-      if (sAt.size() < 2) break;
-      const char cSecond = platform::toLower(sAt[1]);
-      for (std::size_t k = 0; k < std::size(keywords); ++k) {
-        if (platform::toLower(keywords[k].first[1]) == cSecond &&
-            tfStartsWithNoCase(sAt, keywords[k].first)) {
-          nMask |= std::uint32_t{1} << k;
-        }
+  static const std::string sBlank;
+  return {&s.sModuleID,   &s.sModuleType, &s.sProcRaises, &s.sProcEvent, &a.sProcID,
+          &a.sProcIDTrue, &a.sProcType,   &a.sArgName,    &a.sArgOrd,    &a.sProcRVName,
+          &a.sProcRVOrd,  &sTab,          &sBlank};
+}
+
+// Which keywords the text holds, found in one walk over its "%" signs.
+std::uint32_t prinKeywordsPresent(const std::string& sText) {
+  std::uint32_t nMask = 0;
+  for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
+       nPos = sText.find('%', nPos + 1)) {
+    const std::string_view sAt = std::string_view(sText).substr(nPos);
+    if (sAt.size() < 2) break;
+    const char cSecond = platform::toLower(sAt[1]);
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+      if (platform::toLower(kKeywordNames[k][1]) == cSecond &&
+          tfStartsWithNoCase(sAt, kKeywordNames[k])) {
+        nMask |= std::uint32_t{1} << k;
       }
     }
-    return nMask;
-  };
-  std::uint32_t nPresent = present(sLine);
-  for (std::size_t k = 0; k < std::size(keywords) && nPresent != 0; ++k) {
-    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
-    sLine = text_sReplaceEx(sLine, keywords[k].first, *keywords[k].second, false);
-    nPresent = present(sLine);
   }
+  return nMask;
+}
+
+// Each keyword in this order; %ProcID% never touches %ProcIDTrue%. A replacement may
+// bring in or take out other keywords, so the line is looked at again after each.
+void priReplaceKeywords(std::string& sLine, const KeywordValues& values) {
+  if (sLine.find('%') == std::string::npos) return;  // most block lines hold none
+  std::uint32_t nPresent = prinKeywordsPresent(sLine);
+  for (std::size_t k = 0; k < kKeywordCount && nPresent != 0; ++k) {
+    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+    sLine = text_sReplaceEx(sLine, kKeywordNames[k], *values[k], false);
+    nPresent = prinKeywordsPresent(sLine);
+  }
+}
+
+// A template line split once into its text and the places of its keywords, so that a
+// procedure only joins the pieces with its values. Found by running the replacements
+// with stand-ins (a byte the line does not hold, then the keyword's number): a value
+// without "%" then changes nothing but its own place. A place that ever stands between
+// two "%" signs could join them with its value into another keyword: such a line, and a
+// line without a free byte, keeps the replacements.
+struct PreparedLine {
+  struct Piece {
+    std::string sText;
+    int nKeyword = -1;  // the value behind the text, -1 for none
+  };
+  bool tfPrepared = false;
+  std::vector<Piece> pieces;
+  std::uint32_t nKeywords = 0;  // whose values it takes
+};
+
+bool pritfBetweenPercentSigns(const std::string& sText, char cStandIn) {
+  const std::size_t nFirst = sText.find('%');
+  if (nFirst == std::string::npos) return false;
+  const std::size_t nLast = sText.rfind('%');
+  for (std::size_t nPos = sText.find(cStandIn); nPos != std::string::npos;
+       nPos = sText.find(cStandIn, nPos + 2)) {
+    if (nFirst < nPos && nPos < nLast) return true;
+  }
+  return false;
+}
+
+PreparedLine priPrepareLine(const std::string& sLine) {
+  PreparedLine prepared;
+  char cStandIn = 0;
+  for (int c = 0x0E; c <= 0x1F && cStandIn == 0; ++c) {
+    if (sLine.find(static_cast<char>(c)) == std::string::npos) cStandIn = static_cast<char>(c);
+  }
+  if (cStandIn == 0) return prepared;
+  std::string sText = sLine;
+  if (sText.find('%') != std::string::npos) {
+    std::uint32_t nPresent = prinKeywordsPresent(sText);
+    for (std::size_t k = 0; k < kKeywordCount && nPresent != 0; ++k) {
+      if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+      const std::string sStandIn{cStandIn, static_cast<char>(k + 1)};
+      sText = text_sReplaceEx(sText, kKeywordNames[k], sStandIn, false);
+      if (pritfBetweenPercentSigns(sText, cStandIn)) return prepared;
+      nPresent = prinKeywordsPresent(sText);
+    }
+  }
+  prepared.pieces.emplace_back();
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    if (sText[i] != cStandIn) {
+      prepared.pieces.back().sText += sText[i];
+      continue;
+    }
+    const int nKeyword = sText[++i] - 1;
+    prepared.pieces.back().nKeyword = nKeyword;
+    prepared.nKeywords |= std::uint32_t{1} << nKeyword;
+    prepared.pieces.emplace_back();
+  }
+  prepared.tfPrepared = true;
+  return prepared;
+}
+
+struct PreparedBlock {
+  LineList source;
+  std::vector<PreparedLine> lines;
+};
+
+// The prepared lines of a block, made the first time a block of this text comes.
+const PreparedBlock& priPreparedBlock(const LineList& block) {
+  static std::vector<PreparedBlock> cache;
+  for (const PreparedBlock& prepared : cache) {
+    if (prepared.source == block) return prepared;
+  }
+  constexpr std::size_t kMaxCached = 32;  // a job's templates hold seven blocks each
+  if (cache.size() >= kMaxCached) cache.clear();
+  PreparedBlock prepared{block, {}};
+  for (const std::string& sLine : block) prepared.lines.push_back(priPrepareLine(sLine));
+  return cache.emplace_back(std::move(prepared));
+}
+
+// The line with the values put in its places; false when the replacements must do it: a
+// value holds "%", or the line might grow beyond what a line may hold on the way.
+bool pritfJoinPrepared(const PreparedLine& prepared, const KeywordValues& values,
+                       std::uint32_t nValuesWithPercent, std::string& sLine) {
+  if (!prepared.tfPrepared || (prepared.nKeywords & nValuesWithPercent) != 0) return false;
+  std::size_t nLength = sLine.size();
+  for (const PreparedLine::Piece& piece : prepared.pieces) {
+    if (piece.nKeyword >= 0) nLength += values[static_cast<std::size_t>(piece.nKeyword)]->size();
+  }
+  if (nLength > static_cast<std::size_t>(kMaxTextLength)) return false;
+  if (prepared.nKeywords == 0) return true;
+  std::string sJoined;
+  sJoined.reserve(nLength);
+  for (const PreparedLine::Piece& piece : prepared.pieces) {
+    sJoined += piece.sText;
+    if (piece.nKeyword >= 0) sJoined += *values[static_cast<std::size_t>(piece.nKeyword)];
+  }
+  sLine = std::move(sJoined);
+  return true;
 }
 
 bool pritfIsLabel(const std::string& sLine) {
@@ -388,8 +488,19 @@ std::string sMergedMark() {
 
 void priResolveBlockKeywords(LineList& block) {
   rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
-    for (std::string& sLine : block) {
-      priReplaceKeywords(sLine);
+    const std::string sTab(static_cast<std::size_t>(state().nTabWidth), ' ');
+    const KeywordValues values = priKeywordValues(sTab);
+    std::uint32_t nValuesWithPercent = 0;
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+      if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
+    }
+    const PreparedBlock& prepared = priPreparedBlock(block);
+    for (int i = 1; i <= block.ubound(); ++i) {
+      std::string& sLine = block[i];
+      const PreparedLine& line = prepared.lines[static_cast<std::size_t>(i) - 1];
+      if (!pritfJoinPrepared(line, values, nValuesWithPercent, sLine)) {
+        priReplaceKeywords(sLine, values);
+      }
       if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
     }
     priDrawFrames(block);
