@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/VbError.h"
 #include "procedure/RigProcedureState.h"
 #include "rigerr/ProcScope.h"
 #include "support/modTextUtil.h"
@@ -360,13 +361,13 @@ void priAppendContinued(LineList& aligned, std::string sLine) {
 }
 
 // Inserts the aligned block before line nAt (behind the last line when nAt is beyond it).
-void priInsertAligned(const LineList& aligned, int nAt) {
+void priInsertAligned(LineList& aligned, int nAt) {
   SeriesState& s = state();
   int nStart = nAt;
   list_InsertLines(s.rawLines, nStart, aligned.ubound());
   nStart = nAt;
   list_InsertLines(s.logicalLines, nStart, aligned.ubound());
-  for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, aligned[i]);
+  for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, std::move(aligned[i]));
 }
 
 // Resolves the block and inserts it before line nAt, aligned to the lines around it.
@@ -415,8 +416,8 @@ int prinBeginBlockPosition() {
 }
 
 // Puts the exit block before every exit statement, building the chunk anew in one pass
-// (after an error the chunk stays as it was).
-void priInsertExitBlocks(LineList exitBlock) {
+// (after an error the chunk stays as it was); each line's indentation measured in turn.
+void priInsertExitBlocksLineByLine(LineList exitBlock) {
   SeriesState& s = state();
   bool tfAnyExit = false;
   for (int i = 1; i <= s.logicalLines.ubound() && !tfAnyExit; ++i) {
@@ -442,6 +443,75 @@ void priInsertExitBlocks(LineList exitBlock) {
     rebuild.keep(i);
   }
   rebuild.commit();
+}
+
+// A line whose indentation might pass what the measure can report without an error.
+bool pritfIndentMayOverflow(const std::string& sLine) {
+  const auto nTabWidth = static_cast<std::size_t>(std::max<int>(state().nTabWidth, 1));
+  return sLine.size() * nTabWidth > static_cast<std::size_t>(kMaxTextLength);
+}
+
+// What priInsertExitBlocksLineByLine gives, measuring only the lines next to the exits:
+// the nearest code line above an exit is always a line of the chunk, since each block
+// goes directly before an exit line. Chunks where a measure could fail (and write its
+// error) go line by line, so that every error comes as before.
+void priInsertExitBlocks(LineList exitBlock) {
+  SeriesState& s = state();
+  LineList& raw = s.rawLines;
+  LineList& logical = s.logicalLines;
+  std::vector<int> exits;
+  for (int i = 1; i <= logical.ubound(); ++i) {
+    if (procedure_tfFoundExitOfProcedure(logical[i])) exits.push_back(i);
+  }
+  if (exits.empty()) return;
+  bool tfLineByLine = raw.ubound() != logical.ubound();
+  for (int i = 1; i <= raw.ubound() && !tfLineByLine; ++i) {
+    tfLineByLine = pritfIndentMayOverflow(raw[i]);
+  }
+  for (const int nExit : exits) tfLineByLine = tfLineByLine || tfIsBlank(raw[nExit]);
+  if (tfLineByLine) {
+    priInsertExitBlocksLineByLine(std::move(exitBlock));
+    return;
+  }
+  priResolveBlockKeywords(exitBlock);
+  std::vector<LineList> aligned(exits.size());
+  int nAdded = 0;
+  for (std::size_t k = 0; k < exits.size(); ++k) {
+    const int nExit = exits[k];
+    // Where the rebuild would have run out of lines before this exit.
+    if (nExit - 1 + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
+    int nIndentAbove = 0;
+    for (int j = nExit - 1; j >= 1; --j) {
+      if (tfIsBlank(raw[j])) continue;
+      nIndentAbove = prinCountLeadingSpaces(raw[j]);
+      break;
+    }
+    priAlignBlock(exitBlock, aligned[k],
+                  std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit])));
+    for (const std::string& sLine : aligned[k]) {
+      if (pritfIndentMayOverflow(sLine) && !tfIsBlank(sLine)) (void)prinCountLeadingSpaces(sLine);
+    }
+    nAdded += aligned[k].ubound();
+  }
+  if (raw.ubound() + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
+  LineList newRaw;
+  LineList newLogical;
+  newRaw.reserve(raw.ubound() + nAdded);
+  newLogical.reserve(raw.ubound() + nAdded);
+  std::size_t k = 0;
+  for (int i = 1; i <= raw.ubound(); ++i) {
+    if (k < exits.size() && exits[k] == i) {
+      for (std::string& sLine : aligned[k]) {
+        newRaw.append(std::move(sLine));
+        newLogical.append({});
+      }
+      ++k;
+    }
+    newRaw.append(std::move(raw[i]));
+    newLogical.append(std::move(logical[i]));
+  }
+  raw = std::move(newRaw);
+  logical = std::move(newLogical);
 }
 
 }  // namespace
@@ -505,22 +575,43 @@ void priResolveBlockKeywords(LineList& block) {
     }
     priDrawFrames(block);
     if (block.empty()) return;
+    std::string sBeginFence = "'" + state().sBlockBeginTag;
+    std::string sEndFence = "'" + state().sBlockEndTag;
+    constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
+    const bool tfFits = std::all_of(block.begin(), block.end(), [](const std::string& sLine) {
+      return sLine.size() <= static_cast<std::size_t>(kMaxTextLength);
+    });
+    if (tfFits && block.ubound() + 2 <= kMaxLines && sBeginFence.size() <= nMaxLength &&
+        sEndFence.size() <= nMaxLength) {
+      // Nothing below can fail: the fenced block is built anew instead of moving every line.
+      LineList fenced;
+      fenced.reserve(block.ubound() + 2);
+      fenced.append(std::move(sBeginFence));
+      for (std::string& sLine : block) fenced.append(std::move(sLine));
+      fenced.append(std::move(sEndFence));
+      block = std::move(fenced);
+      return;
+    }
     int nAt = 1;
     list_InsertLines(block, nAt, 1);
-    block.set(1, "'" + state().sBlockBeginTag);
-    block.append("'" + state().sBlockEndTag);
+    block.set(1, std::move(sBeginFence));
+    block.append(std::move(sEndFence));
   });
 }
 
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
   aligned.clear();
   rigerr::guard(kModule, "priAlignBlock", [&] {
-    const std::string sIndent(static_cast<std::size_t>(nIndentation), ' ');
+    const auto nIndent = static_cast<std::size_t>(nIndentation);
+    aligned.reserve(block.ubound());
     for (const std::string& sLine : block) {
       if (sLine.empty() || pritfIsLabel(sLine)) {
         aligned.append(sLine);
       } else {
-        priAppendContinued(aligned, sIndent + sLine);
+        std::string sIndented;
+        sIndented.reserve(nIndent + sLine.size());
+        sIndented.append(nIndent, ' ').append(sLine);
+        priAppendContinued(aligned, std::move(sIndented));
       }
     }
     // A comment next to a label, fence lines included, moves to the left margin with it.
@@ -528,8 +619,10 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
       if (!pritfIsLabel(aligned[i])) continue;
       for (const int j : {i - 1, i + 1}) {
         if (j < 1 || j > aligned.ubound()) continue;
-        const std::string sBare = prisWithoutLeadingBlanks(aligned[j]);
-        if (!sBare.empty() && sBare.front() == '\'') aligned.set(j, sBare);
+        const std::string_view sBare = platform::trimLeftBlanks(aligned[j]);
+        if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < aligned[j].size()) {
+          aligned.set(j, std::string(sBare));
+        }
       }
     }
   });
