@@ -446,9 +446,9 @@ void priInsertExitBlocksLineByLine(LineList exitBlock) {
 }
 
 // A line whose indentation might pass what the measure can report without an error.
-bool pritfIndentMayOverflow(const std::string& sLine) {
+bool pritfIndentMayOverflow(std::size_t nLength) {
   const auto nTabWidth = static_cast<std::size_t>(std::max<int>(state().nTabWidth, 1));
-  return sLine.size() * nTabWidth > static_cast<std::size_t>(kMaxTextLength);
+  return nLength * nTabWidth > static_cast<std::size_t>(kMaxTextLength);
 }
 
 // What priInsertExitBlocksLineByLine gives, measuring only the lines next to the exits:
@@ -461,13 +461,16 @@ void priInsertExitBlocks(LineList exitBlock) {
   LineList& logical = s.logicalLines;
   std::vector<int> exits;
   for (int i = 1; i <= logical.ubound(); ++i) {
-    if (procedure_tfFoundExitOfProcedure(logical[i])) exits.push_back(i);
+    const std::size_t nLength = logical[i].size();  // "Exit Sub", "Exit Function" ...
+    if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(logical[i])) {
+      exits.push_back(i);
+    }
   }
   if (exits.empty()) return;
   bool tfLineByLine = raw.ubound() != logical.ubound();
-  for (int i = 1; i <= raw.ubound() && !tfLineByLine; ++i) {
-    tfLineByLine = pritfIndentMayOverflow(raw[i]);
-  }
+  std::size_t nLongest = 0;
+  for (const std::string& sLine : raw) nLongest = std::max(nLongest, sLine.size());
+  tfLineByLine = tfLineByLine || pritfIndentMayOverflow(nLongest);
   for (const int nExit : exits) tfLineByLine = tfLineByLine || tfIsBlank(raw[nExit]);
   if (tfLineByLine) {
     priInsertExitBlocksLineByLine(std::move(exitBlock));
@@ -489,29 +492,35 @@ void priInsertExitBlocks(LineList exitBlock) {
     priAlignBlock(exitBlock, aligned[k],
                   std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit])));
     for (const std::string& sLine : aligned[k]) {
-      if (pritfIndentMayOverflow(sLine) && !tfIsBlank(sLine)) (void)prinCountLeadingSpaces(sLine);
+      if (pritfIndentMayOverflow(sLine.size()) && !tfIsBlank(sLine)) {
+        (void)prinCountLeadingSpaces(sLine);
+      }
     }
     nAdded += aligned[k].ubound();
   }
-  if (raw.ubound() + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
-  LineList newRaw;
-  LineList newLogical;
-  newRaw.reserve(raw.ubound() + nAdded);
-  newLogical.reserve(raw.ubound() + nAdded);
-  std::size_t k = 0;
-  for (int i = 1; i <= raw.ubound(); ++i) {
-    if (k < exits.size() && exits[k] == i) {
-      for (std::string& sLine : aligned[k]) {
-        newRaw.append(std::move(sLine));
-        newLogical.append({});
-      }
-      ++k;
+  const int nCount = raw.ubound();
+  if (nCount + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
+  // Room first, so that nothing fails once lines move; then each line moves once, from
+  // the last, to where it ends up, and each block goes in before its exit.
+  raw.reserve(nCount + nAdded);
+  logical.reserve(nCount + nAdded);
+  raw.resize(nCount + nAdded);
+  logical.resize(nCount + nAdded);
+  int nTo = nCount + nAdded;
+  std::size_t k = exits.size();
+  for (int i = nCount; k > 0; --i) {
+    raw[nTo] = std::move(raw[i]);
+    logical[nTo] = std::move(logical[i]);
+    --nTo;
+    if (exits[k - 1] != i) continue;
+    --k;
+    LineList& block = aligned[k];
+    for (int j = block.ubound(); j >= 1; --j) {
+      raw[nTo] = std::move(block[j]);
+      logical[nTo].clear();
+      --nTo;
     }
-    newRaw.append(std::move(raw[i]));
-    newLogical.append(std::move(logical[i]));
   }
-  raw = std::move(newRaw);
-  logical = std::move(newLogical);
 }
 
 }  // namespace
