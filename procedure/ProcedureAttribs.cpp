@@ -1,6 +1,7 @@
 // The declaration parse: a procedure's identifiers and type, and four ready-made source
 // expressions that list its arguments and return value with their values at run time.
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <optional>
@@ -43,7 +44,7 @@ struct FoundName {
   bool tfTypeChar = false;
 };
 
-bool pritfEndsWithTypeChar(const std::string& sWord) {
+bool pritfEndsWithTypeChar(std::string_view sWord) {
   return !sWord.empty() && kTypeChars.find(sWord.back()) != std::string_view::npos;
 }
 
@@ -104,14 +105,14 @@ struct Item {
   Shown shown = Shown::kNot;
 };
 
-bool pritfOneOf(const std::string& sWord, std::initializer_list<const char*> words) {
+bool pritfOneOf(std::string_view sWord, std::initializer_list<const char*> words) {
   for (const char* s : words) {
     if (platform::equalsNoCase(sWord, s)) return true;
   }
   return false;
 }
 
-bool pritfSimpleType(const std::string& sType) {
+bool pritfSimpleType(std::string_view sType) {
   return pritfOneOf(sType, {"Boolean", "Byte", "Integer", "Long", "Single", "Double", "Currency",
                             "Decimal", "String", "Date"});
 }
@@ -120,7 +121,7 @@ bool pritfSimpleType(const std::string& sType) {
 // types may be records, which no function takes, so their values are not shown; short
 // names that a project might give a record of its own (Line, Data ...) count only with
 // their library's name in front (VB.Line).
-bool pritfObjectType(const std::string& sType) {
+bool pritfObjectType(std::string_view sType) {
   if (tfStartsWithNoCase(sType, "VB.") && sType.size() > 3) return true;
   return pritfOneOf(
       sType,
@@ -130,14 +131,14 @@ bool pritfObjectType(const std::string& sType) {
        "HScrollBar",    "VScrollBar", "DriveListBox", "DirListBox",   "FileListBox"});
 }
 
-bool pritfEnumType(const std::string& sType) {
+bool pritfEnumType(std::string_view sType) {
   for (const std::string& sEnum : state().enumNames) {
     if (platform::equalsNoCase(sType, sEnum)) return true;
   }
   return false;
 }
 
-Shown priShownAs(const std::string& sType) {
+Shown priShownAs(std::string_view sType) {
   if (pritfSimpleType(sType) || pritfEnumType(sType)) return Shown::kValue;
   if (pritfObjectType(sType)) return Shown::kTypeName;
   return Shown::kNot;
@@ -148,24 +149,32 @@ Shown priShownAs(const std::string& sType) {
 // The default value is never looked at, so its literals and suffixes name nothing.
 Item priParseItem(const std::string& sItem) {
   Item item;
-  LineList words;
-  text_Split(sItem, " ", words);
-  int i = 1;
-  while (i <= words.ubound() &&
-         pritfOneOf(words[i], {"Optional", "ByVal", "ByRef", "ParamArray"})) {
-    ++i;
+  // The words are the runs of characters between blanks.
+  std::string_view sRest = sItem;
+  const auto nextWord = [&sRest]() {
+    const std::size_t nStart = std::min(sRest.find_first_not_of(' '), sRest.size());
+    const std::size_t nEnd = std::min(sRest.find(' ', nStart), sRest.size());
+    const std::string_view sWord = sRest.substr(nStart, nEnd - nStart);
+    sRest.remove_prefix(nEnd);
+    return sWord;
+  };
+  std::string_view sWord = nextWord();
+  while (!sWord.empty() && pritfOneOf(sWord, {"Optional", "ByVal", "ByRef", "ParamArray"})) {
+    sWord = nextWord();
   }
-  if (i > words.ubound()) return item;
-  std::string sName = words[i].substr(0, words[i].find('='));
+  if (sWord.empty()) return item;
+  const std::string_view sName = sWord.substr(0, sWord.find('='));
   const unsigned char cFirst = sName.empty() ? 0 : static_cast<unsigned char>(sName.front());
   if (!std::isalpha(cFirst) && cFirst < 0x80) return item;
   item.sName = sName;
-  if (sName.find('(') != std::string::npos) return item;  // arrays are not shown
+  if (sName.find('(') != std::string_view::npos) return item;  // arrays are not shown
   if (pritfEndsWithTypeChar(sName)) {
     item.shown = Shown::kValue;
-  } else if (i + 2 <= words.ubound() && platform::equalsNoCase(words[i + 1], "As")) {
-    item.shown = priShownAs(words[i + 2]);
+    return item;
   }
+  const std::string_view sAs = nextWord();
+  const std::string_view sType = nextWord();
+  if (!sType.empty() && platform::equalsNoCase(sAs, "As")) item.shown = priShownAs(sType);
   return item;
 }
 
