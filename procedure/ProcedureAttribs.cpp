@@ -181,15 +181,18 @@ Item priParseItem(const std::string& sItem) {
 // The item's fragment led by sLead (its name or its ordinal). An optional argument that
 // has a type always has a value (its default when left out), so it is shown like others.
 std::string prisFragment(const Item& item, const std::string& sLead) {
+  std::string sFragment;
+  sFragment.reserve(sLead.size() + item.sName.size() + 16);
+  sFragment.append(sLead);
   switch (item.shown) {
     case Shown::kValue:
-      return sLead + "=" + kQuote + " & CStr(" + item.sName + ")";
+      return sFragment.append("=\" & CStr(").append(item.sName).append(")");
     case Shown::kTypeName:
-      return sLead + "=" + kQuote + " & TypeName(" + item.sName + ")";
+      return sFragment.append("=\" & TypeName(").append(item.sName).append(")");
     case Shown::kNot:
       break;
   }
-  return sLead + "=!" + kQuote;
+  return sFragment.append("=!\"");
 }
 
 // Where the argument list that opens the rest closes: the ")" that matches the
@@ -230,16 +233,17 @@ std::string prisItemList(const FoundName& found, const std::string& sRest) {
 // very end adds no empty last piece.
 std::vector<std::string> priSplitItems(const std::string& sList) {
   if (sList.size() <= 1) return {sList};
-  std::vector<std::string> pieces(1);
+  std::vector<std::string> pieces;
   bool tfInString = false;
-  for (const char c : sList) {
-    if (c == kQuote) tfInString = !tfInString;
-    if (c == ',' && !tfInString) {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
+  std::size_t nStart = 0;
+  for (std::size_t i = 0; i < sList.size(); ++i) {
+    if (sList[i] == kQuote) tfInString = !tfInString;
+    if (sList[i] == ',' && !tfInString) {
+      pieces.emplace_back(sList, nStart, i - nStart);
+      nStart = i + 1;
     }
   }
+  pieces.emplace_back(sList, nStart);
   if (!tfInString && sList.back() == ',') pieces.pop_back();
   return pieces;
 }
@@ -265,6 +269,8 @@ void priBuildExpressions(const FoundName& found, const std::string& sRest,
   const std::vector<std::string> pieces = priSplitItems(prisItemList(found, sRest));
   std::vector<std::string> names;
   std::vector<std::string> ordinals;
+  names.reserve(pieces.size());
+  ordinals.reserve(pieces.size());
   const bool tfReturnValue = found.keyword->tfReturnValue;
   for (const std::string& sPiece : pieces) {
     const Item item = priParseItem(sPiece);

@@ -382,8 +382,9 @@ void priInsertBlockAt(LineList block, int nAt) {
 
 // The procedure raises errors for its caller itself: its trap may pass them on.
 bool pritfRaisesErrors() {
+  static const platform::CaselessFinder errRaise("Err.Raise");
   for (const std::string& sLine : state().logicalLines) {
-    if (platform::findNoCase(sLine, "Err.Raise") == std::string::npos) continue;
+    if (errRaise.find(sLine) == std::string::npos) continue;
     bool tfInString = false;
     for (std::size_t i = 0; i < sLine.size(); ++i) {
       if (sLine[i] == '"') tfInString = !tfInString;
