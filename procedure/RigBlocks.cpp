@@ -446,6 +446,9 @@ void priInsertExitBlocksLineByLine(LineList exitBlock) {
   rebuild.commit();
 }
 
+// Tests compare the two ways of inserting exit blocks.
+bool tfExitBlocksLineByLine = false;
+
 // A line whose indentation might pass what the measure can report without an error.
 bool pritfIndentMayOverflow(std::size_t nLength) {
   const auto nTabWidth = static_cast<std::size_t>(std::max<int>(state().nTabWidth, 1));
@@ -468,7 +471,7 @@ void priInsertExitBlocks(LineList exitBlock) {
     }
   }
   if (exits.empty()) return;
-  bool tfLineByLine = raw.ubound() != logical.ubound();
+  bool tfLineByLine = tfExitBlocksLineByLine || raw.ubound() != logical.ubound();
   std::size_t nLongest = 0;
   for (const std::string& sLine : raw) nLongest = std::max(nLongest, sLine.size());
   tfLineByLine = tfLineByLine || pritfIndentMayOverflow(nLongest);
@@ -509,7 +512,7 @@ void priInsertExitBlocks(LineList exitBlock) {
   logical.resize(nCount + nAdded);
   int nTo = nCount + nAdded;
   std::size_t k = exits.size();
-  for (int i = nCount; k > 0; --i) {
+  for (int i = nCount; k > 0 && nTo > i; --i) {  // an empty block moves nothing
     raw[nTo] = std::move(raw[i]);
     logical[nTo] = std::move(logical[i]);
     --nTo;
@@ -522,6 +525,54 @@ void priInsertExitBlocks(LineList exitBlock) {
       --nTo;
     }
   }
+}
+
+// The block's keywords resolved, its labels at the left margin, its frames drawn and its
+// fences around it. Unless tfPrepared, every line goes by the replacements; nJoined counts
+// the lines joined from prepared pieces.
+void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
+  rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
+    const std::string sTab(static_cast<std::size_t>(state().nTabWidth), ' ');
+    const KeywordValues values = priKeywordValues(sTab);
+    std::uint32_t nValuesWithPercent = 0;
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+      if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
+    }
+    const PreparedBlock& prepared = priPreparedBlock(block);  // made also when not used
+    for (int i = 1; i <= block.ubound(); ++i) {
+      std::string& sLine = block[i];
+      const PreparedLine& line = prepared.lines[static_cast<std::size_t>(i) - 1];
+      if (tfPrepared && pritfJoinPrepared(line, values, nValuesWithPercent, sLine)) {
+        ++nJoined;
+      } else {
+        priReplaceKeywords(sLine, values);
+      }
+      if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
+    }
+    priDrawFrames(block);
+    if (block.empty()) return;
+    std::string sBeginFence = "'" + state().sBlockBeginTag;
+    std::string sEndFence = "'" + state().sBlockEndTag;
+    constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
+    const bool tfFits = std::all_of(block.begin(), block.end(), [](const std::string& sLine) {
+      return sLine.size() <= static_cast<std::size_t>(kMaxTextLength);
+    });
+    if (tfFits && block.ubound() + 2 <= kMaxLines && sBeginFence.size() <= nMaxLength &&
+        sEndFence.size() <= nMaxLength) {
+      // Nothing below can fail: the fenced block is built anew instead of moving every line.
+      LineList fenced;
+      fenced.reserve(block.ubound() + 2);
+      fenced.append(std::move(sBeginFence));
+      for (std::string& sLine : block) fenced.append(std::move(sLine));
+      fenced.append(std::move(sEndFence));
+      block = std::move(fenced);
+      return;
+    }
+    int nAt = 1;
+    list_InsertLines(block, nAt, 1);
+    block.set(1, std::move(sBeginFence));
+    block.append(std::move(sEndFence));
+  });
 }
 
 }  // namespace
@@ -567,46 +618,8 @@ std::string sMergedMark() {
 }
 
 void priResolveBlockKeywords(LineList& block) {
-  rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
-    const std::string sTab(static_cast<std::size_t>(state().nTabWidth), ' ');
-    const KeywordValues values = priKeywordValues(sTab);
-    std::uint32_t nValuesWithPercent = 0;
-    for (std::size_t k = 0; k < kKeywordCount; ++k) {
-      if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
-    }
-    const PreparedBlock& prepared = priPreparedBlock(block);
-    for (int i = 1; i <= block.ubound(); ++i) {
-      std::string& sLine = block[i];
-      const PreparedLine& line = prepared.lines[static_cast<std::size_t>(i) - 1];
-      if (!pritfJoinPrepared(line, values, nValuesWithPercent, sLine)) {
-        priReplaceKeywords(sLine, values);
-      }
-      if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
-    }
-    priDrawFrames(block);
-    if (block.empty()) return;
-    std::string sBeginFence = "'" + state().sBlockBeginTag;
-    std::string sEndFence = "'" + state().sBlockEndTag;
-    constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
-    const bool tfFits = std::all_of(block.begin(), block.end(), [](const std::string& sLine) {
-      return sLine.size() <= static_cast<std::size_t>(kMaxTextLength);
-    });
-    if (tfFits && block.ubound() + 2 <= kMaxLines && sBeginFence.size() <= nMaxLength &&
-        sEndFence.size() <= nMaxLength) {
-      // Nothing below can fail: the fenced block is built anew instead of moving every line.
-      LineList fenced;
-      fenced.reserve(block.ubound() + 2);
-      fenced.append(std::move(sBeginFence));
-      for (std::string& sLine : block) fenced.append(std::move(sLine));
-      fenced.append(std::move(sEndFence));
-      block = std::move(fenced);
-      return;
-    }
-    int nAt = 1;
-    list_InsertLines(block, nAt, 1);
-    block.set(1, std::move(sBeginFence));
-    block.append(std::move(sEndFence));
-  });
+  int nJoined = 0;
+  priResolveKeywords(block, true, nJoined);
 }
 
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
@@ -672,3 +685,14 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
 }
 
 }  // namespace rigproc
+
+LineList procedure_ResolveBlockForTesting(const LineList& block, bool tfPrepared, int& nJoined) {
+  LineList resolved = block;
+  nJoined = 0;
+  rigproc::priResolveKeywords(resolved, tfPrepared, nJoined);
+  return resolved;
+}
+
+void procedure_SetExitBlocksLineByLineForTesting(bool tfLineByLine) {
+  rigproc::tfExitBlocksLineByLine = tfLineByLine;
+}
