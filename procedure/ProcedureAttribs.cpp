@@ -214,18 +214,24 @@ std::size_t prinListEnd(const std::string& sRest) {
 // The return type (As Long()) stands behind the list and is no argument; a statement
 // behind the declaration (": x = 1") is no part of it.
 std::string prisItemList(const FoundName& found, const std::string& sRest) {
-  std::string sArgs = sRest;
-  std::string sTail;
+  std::string_view sArgs = sRest;
+  std::string_view sTail;
   const std::size_t nClose = prinListEnd(sRest);
   if (nClose != std::string::npos) {
-    sArgs = sRest.substr(0, nClose);
-    sTail = sRest.substr(nClose + 1);
+    sArgs = sArgs.substr(0, nClose);
+    sTail = std::string_view(sRest).substr(nClose + 1);
     sTail = sTail.substr(0, sTail.find(':'));
   }
-  if (!found.keyword->tfReturnValue) return sArgs;
-  const std::string sFirst = found.sName + (found.tfTypeChar ? " As String" : " " + sTail);
-  if (platform::trimBlanks(sArgs).empty()) return sFirst;
-  return sFirst + ", " + sArgs;
+  if (!found.keyword->tfReturnValue) return std::string(sArgs);
+  std::string sList = found.sName;
+  sList.reserve(found.sName.size() + sTail.size() + sArgs.size() + 12);
+  if (found.tfTypeChar) {
+    sList += " As String";
+  } else {
+    sList.append(" ").append(sTail);
+  }
+  if (platform::trimBlanks(sArgs).empty()) return sList;
+  return sList.append(", ").append(sArgs);
 }
 
 // The items of the list: pieces between commas, where a comma inside a string literal
@@ -252,14 +258,20 @@ std::vector<std::string> priSplitItems(const std::string& sList) {
 // list too long for the lines VB accepts ends with a "..." item.
 std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFrom) {
   if (nFrom >= fragments.size()) return std::string(2, kQuote);
-  const std::string sSeparator = " & " + std::string(1, kQuote) + ", ";
-  std::string sJoined = kQuote + fragments[nFrom];
+  constexpr std::string_view sSeparator = " & \", ";
+  constexpr std::size_t nEllipsis = sSeparator.size() + 4;
+  std::size_t nLength = 1;
+  for (std::size_t i = nFrom; i < fragments.size(); ++i) {
+    nLength += sSeparator.size() + fragments[i].size();
+  }
+  std::string sJoined;
+  sJoined.reserve(std::min(nLength, kMaxArgExpression + nEllipsis));
+  sJoined.append(1, kQuote).append(fragments[nFrom]);
   for (std::size_t i = nFrom + 1; i < fragments.size(); ++i) {
-    const std::size_t nEllipsis = sSeparator.size() + 4;
     if (sJoined.size() + sSeparator.size() + fragments[i].size() + nEllipsis > kMaxArgExpression) {
-      return sJoined + sSeparator + "..." + kQuote;
+      return sJoined.append(sSeparator).append("...").append(1, kQuote);
     }
-    sJoined += sSeparator + fragments[i];
+    sJoined.append(sSeparator).append(fragments[i]);
   }
   return sJoined;
 }

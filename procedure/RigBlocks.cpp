@@ -671,9 +671,9 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
     ProcedureAttribs attribs;
     priGetProcedureAttribs(s.logicalLines[1], attribs);
     if (!attribs.sProcID.empty()) {
-      s.attribs = attribs;
+      s.attribs = std::move(attribs);
       s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
-      s.sProcEvent = pritfEventProcedure(attribs) ? "True" : "False";
+      s.sProcEvent = pritfEventProcedure(s.attribs) ? "True" : "False";
       priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
     }
     const int nLast = s.logicalLines.ubound();
