@@ -265,10 +265,6 @@ bool pritfIsLabel(const std::string& sLine) {
   return !sLine.empty() && sLine.back() == ':';
 }
 
-std::string prisWithoutLeadingBlanks(const std::string& sLine) {
-  return std::string(platform::trimLeftBlanks(sLine));
-}
-
 // The frame line for sFramed: its indentation, an apostrophe and the pattern repeated,
 // cut to the framed line's length.
 std::string prisFrameLine(const std::string& sFramed, const std::string& sPattern) {
@@ -464,6 +460,7 @@ void priInsertExitBlocks(LineList exitBlock) {
   LineList& raw = s.rawLines;
   LineList& logical = s.logicalLines;
   std::vector<int> exits;
+  exits.reserve(8);
   for (int i = 1; i <= logical.ubound(); ++i) {
     const std::size_t nLength = logical[i].size();  // "Exit Sub", "Exit Function" ...
     if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(logical[i])) {
@@ -547,7 +544,8 @@ void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
       } else {
         priReplaceKeywords(sLine, values);
       }
-      if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
+      if (pritfIsLabel(sLine))
+        sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
     }
     priDrawFrames(block);
     if (block.empty()) return;
@@ -559,13 +557,12 @@ void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
     });
     if (tfFits && block.ubound() + 2 <= kMaxLines && sBeginFence.size() <= nMaxLength &&
         sEndFence.size() <= nMaxLength) {
-      // Nothing below can fail: the fenced block is built anew instead of moving every line.
-      LineList fenced;
-      fenced.reserve(block.ubound() + 2);
-      fenced.append(std::move(sBeginFence));
-      for (std::string& sLine : block) fenced.append(std::move(sLine));
-      fenced.append(std::move(sEndFence));
-      block = std::move(fenced);
+      // Nothing below can fail: the lines move down one place in one go.
+      const int nCount = block.ubound();
+      block.resize(nCount + 2);
+      std::move_backward(block.begin(), block.begin() + nCount, block.begin() + nCount + 1);
+      block[1] = std::move(sBeginFence);
+      block[nCount + 2] = std::move(sEndFence);
       return;
     }
     int nAt = 1;
