@@ -147,7 +147,7 @@ Shown priShownAs(std::string_view sType) {
 // One argument (or the return value) read by the parameter grammar:
 // [Optional] [ByVal | ByRef] [ParamArray] name[()] [As type] [= default].
 // The default value is never looked at, so its literals and suffixes name nothing.
-Item priParseItem(const std::string& sItem) {
+Item priParseItem(std::string_view sItem) {
   Item item;
   // The words are the runs of characters between blanks.
   std::string_view sRest = sItem;
@@ -237,19 +237,19 @@ std::string prisItemList(const FoundName& found, const std::string& sRest) {
 // The items of the list: pieces between commas, where a comma inside a string literal
 // (a default value such as ", ") separates nothing. Empty pieces count; a comma at the
 // very end adds no empty last piece.
-std::vector<std::string> priSplitItems(const std::string& sList) {
+std::vector<std::string_view> priSplitItems(std::string_view sList) {
   if (sList.size() <= 1) return {sList};
-  std::vector<std::string> pieces;
+  std::vector<std::string_view> pieces;
   bool tfInString = false;
   std::size_t nStart = 0;
   for (std::size_t i = 0; i < sList.size(); ++i) {
     if (sList[i] == kQuote) tfInString = !tfInString;
     if (sList[i] == ',' && !tfInString) {
-      pieces.emplace_back(sList, nStart, i - nStart);
+      pieces.push_back(sList.substr(nStart, i - nStart));
       nStart = i + 1;
     }
   }
-  pieces.emplace_back(sList, nStart);
+  pieces.push_back(sList.substr(nStart));
   if (!tfInString && sList.back() == ',') pieces.pop_back();
   return pieces;
 }
@@ -278,13 +278,14 @@ std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFro
 
 void priBuildExpressions(const FoundName& found, const std::string& sRest,
                          ProcedureAttribs& attribs) {
-  const std::vector<std::string> pieces = priSplitItems(prisItemList(found, sRest));
+  const std::string sList = prisItemList(found, sRest);
+  const std::vector<std::string_view> pieces = priSplitItems(sList);
   std::vector<std::string> names;
   std::vector<std::string> ordinals;
   names.reserve(pieces.size());
   ordinals.reserve(pieces.size());
   const bool tfReturnValue = found.keyword->tfReturnValue;
-  for (const std::string& sPiece : pieces) {
+  for (const std::string_view sPiece : pieces) {
     const Item item = priParseItem(sPiece);
     if (item.sName.empty()) continue;
     const std::size_t nKept = names.size();
