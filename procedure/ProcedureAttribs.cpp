@@ -178,21 +178,31 @@ Item priParseItem(std::string_view sItem) {
   return item;
 }
 
-// The item's fragment led by sLead (its name or its ordinal). An optional argument that
-// has a type always has a value (its default when left out), so it is shown like others.
-std::string prisFragment(const Item& item, const std::string& sLead) {
-  std::string sFragment;
-  sFragment.reserve(sLead.size() + item.sName.size() + 16);
-  sFragment.append(sLead);
+// The item's fragment led by sLead (its name or its ordinal), put behind sText. An
+// optional argument that has a type always has a value (its default when left out), so it
+// is shown like others.
+void priAppendFragment(std::string& sText, const Item& item, std::string_view sLead) {
+  sText.append(sLead);
   switch (item.shown) {
     case Shown::kValue:
-      return sFragment.append("=\" & CStr(").append(item.sName).append(")");
+      sText.append("=\" & CStr(").append(item.sName).append(")");
+      return;
     case Shown::kTypeName:
-      return sFragment.append("=\" & TypeName(").append(item.sName).append(")");
+      sText.append("=\" & TypeName(").append(item.sName).append(")");
+      return;
     case Shown::kNot:
       break;
   }
-  return sFragment.append("=!\"");
+  sText.append("=!\"");
+}
+
+// What leads the fragment of the item kept nth (from 0): its name, or its ordinal (F for
+// the return value, the arguments counted from 1); sOrdinal holds an ordinal.
+std::string_view prisLead(const std::vector<Item>& items, std::size_t n, bool tfOrdinal,
+                          bool tfReturnValue, std::string& sOrdinal) {
+  if (!tfOrdinal) return items[n].sName;
+  sOrdinal = tfReturnValue ? (n == 0 ? "F" : std::to_string(n)) : std::to_string(n + 1);
+  return sOrdinal;
 }
 
 // Where the argument list that opens the rest closes: the ")" that matches the
@@ -254,24 +264,32 @@ std::vector<std::string_view> priSplitItems(std::string_view sList) {
   return pieces;
 }
 
-// Joins fragments into one string expression: "a=" & CStr(a) & ", b=!" and so on. A
-// list too long for the lines VB accepts ends with a "..." item.
-std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFrom) {
-  if (nFrom >= fragments.size()) return std::string(2, kQuote);
+// Joins the fragments of the items from nFrom on into one string expression:
+// "a=" & CStr(a) & ", b=!" and so on. A list too long for the lines VB accepts ends with
+// a "..." item.
+std::string prisJoin(const std::vector<Item>& items, std::size_t nFrom, bool tfOrdinals,
+                     bool tfReturnValue) {
+  if (nFrom >= items.size()) return std::string(2, kQuote);
   constexpr std::string_view sSeparator = " & \", ";
   constexpr std::size_t nEllipsis = sSeparator.size() + 4;
-  std::size_t nLength = 1;
-  for (std::size_t i = nFrom; i < fragments.size(); ++i) {
-    nLength += sSeparator.size() + fragments[i].size();
+  std::size_t nLength = 1;  // about what the fragments take
+  for (std::size_t i = nFrom; i < items.size(); ++i) {
+    nLength += sSeparator.size() + 2 * items[i].sName.size() + 24;
   }
   std::string sJoined;
   sJoined.reserve(std::min(nLength, kMaxArgExpression + nEllipsis));
-  sJoined.append(1, kQuote).append(fragments[nFrom]);
-  for (std::size_t i = nFrom + 1; i < fragments.size(); ++i) {
-    if (sJoined.size() + sSeparator.size() + fragments[i].size() + nEllipsis > kMaxArgExpression) {
+  std::string sOrdinal;
+  sJoined.append(1, kQuote);
+  priAppendFragment(sJoined, items[nFrom],
+                    prisLead(items, nFrom, tfOrdinals, tfReturnValue, sOrdinal));
+  std::string sFragment;
+  for (std::size_t i = nFrom + 1; i < items.size(); ++i) {
+    sFragment.clear();
+    priAppendFragment(sFragment, items[i], prisLead(items, i, tfOrdinals, tfReturnValue, sOrdinal));
+    if (sJoined.size() + sSeparator.size() + sFragment.size() + nEllipsis > kMaxArgExpression) {
       return sJoined.append(sSeparator).append("...").append(1, kQuote);
     }
-    sJoined.append(sSeparator).append(fragments[i]);
+    sJoined.append(sSeparator).append(sFragment);
   }
   return sJoined;
 }
@@ -280,26 +298,27 @@ void priBuildExpressions(const FoundName& found, const std::string& sRest,
                          ProcedureAttribs& attribs) {
   const std::string sList = prisItemList(found, sRest);
   const std::vector<std::string_view> pieces = priSplitItems(sList);
-  std::vector<std::string> names;
-  std::vector<std::string> ordinals;
-  names.reserve(pieces.size());
-  ordinals.reserve(pieces.size());
-  const bool tfReturnValue = found.keyword->tfReturnValue;
+  std::vector<Item> items;
+  items.reserve(pieces.size());
   for (const std::string_view sPiece : pieces) {
-    const Item item = priParseItem(sPiece);
-    if (item.sName.empty()) continue;
-    const std::size_t nKept = names.size();
-    const std::string sOrdinal =
-        tfReturnValue ? (nKept == 0 ? "F" : std::to_string(nKept)) : std::to_string(nKept + 1);
-    names.push_back(prisFragment(item, item.sName));
-    ordinals.push_back(prisFragment(item, sOrdinal));
+    Item item = priParseItem(sPiece);
+    if (!item.sName.empty()) items.push_back(std::move(item));
   }
-  const std::string sEmpty(2, kQuote);
-  const bool tfHasRV = tfReturnValue && !names.empty();
-  attribs.sProcRVName = tfHasRV ? kQuote + names.front() : sEmpty;
-  attribs.sProcRVOrd = tfHasRV ? kQuote + ordinals.front() : sEmpty;
-  attribs.sArgName = prisJoin(names, tfHasRV ? 1 : 0);
-  attribs.sArgOrd = prisJoin(ordinals, tfHasRV ? 1 : 0);
+  const bool tfReturnValue = found.keyword->tfReturnValue;
+  const bool tfHasRV = tfReturnValue && !items.empty();
+  if (tfHasRV) {
+    std::string sOrdinal;
+    attribs.sProcRVName.assign(1, kQuote);
+    priAppendFragment(attribs.sProcRVName, items.front(), items.front().sName);
+    attribs.sProcRVOrd.assign(1, kQuote);
+    priAppendFragment(attribs.sProcRVOrd, items.front(),
+                      prisLead(items, 0, true, tfReturnValue, sOrdinal));
+  } else {
+    attribs.sProcRVName.assign(2, kQuote);
+    attribs.sProcRVOrd.assign(2, kQuote);
+  }
+  attribs.sArgName = prisJoin(items, tfHasRV ? 1 : 0, false, tfReturnValue);
+  attribs.sArgOrd = prisJoin(items, tfHasRV ? 1 : 0, true, tfReturnValue);
 }
 
 }  // namespace
