@@ -544,8 +544,9 @@ void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
       } else {
         priReplaceKeywords(sLine, values);
       }
-      if (pritfIsLabel(sLine))
+      if (pritfIsLabel(sLine)) {
         sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
+      }
     }
     priDrawFrames(block);
     if (block.empty()) return;
