@@ -1,6 +1,7 @@
 // The declaration parse: a procedure's identifiers and type, and four ready-made source
 // expressions that list its arguments and return value with their values at run time.
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <optional>
@@ -43,7 +44,7 @@ struct FoundName {
   bool tfTypeChar = false;
 };
 
-bool pritfEndsWithTypeChar(const std::string& sWord) {
+bool pritfEndsWithTypeChar(std::string_view sWord) {
   return !sWord.empty() && kTypeChars.find(sWord.back()) != std::string_view::npos;
 }
 
@@ -104,14 +105,14 @@ struct Item {
   Shown shown = Shown::kNot;
 };
 
-bool pritfOneOf(const std::string& sWord, std::initializer_list<const char*> words) {
+bool pritfOneOf(std::string_view sWord, std::initializer_list<const char*> words) {
   for (const char* s : words) {
     if (platform::equalsNoCase(sWord, s)) return true;
   }
   return false;
 }
 
-bool pritfSimpleType(const std::string& sType) {
+bool pritfSimpleType(std::string_view sType) {
   return pritfOneOf(sType, {"Boolean", "Byte", "Integer", "Long", "Single", "Double", "Currency",
                             "Decimal", "String", "Date"});
 }
@@ -120,7 +121,7 @@ bool pritfSimpleType(const std::string& sType) {
 // types may be records, which no function takes, so their values are not shown; short
 // names that a project might give a record of its own (Line, Data ...) count only with
 // their library's name in front (VB.Line).
-bool pritfObjectType(const std::string& sType) {
+bool pritfObjectType(std::string_view sType) {
   if (tfStartsWithNoCase(sType, "VB.") && sType.size() > 3) return true;
   return pritfOneOf(
       sType,
@@ -130,14 +131,14 @@ bool pritfObjectType(const std::string& sType) {
        "HScrollBar",    "VScrollBar", "DriveListBox", "DirListBox",   "FileListBox"});
 }
 
-bool pritfEnumType(const std::string& sType) {
+bool pritfEnumType(std::string_view sType) {
   for (const std::string& sEnum : state().enumNames) {
     if (platform::equalsNoCase(sType, sEnum)) return true;
   }
   return false;
 }
 
-Shown priShownAs(const std::string& sType) {
+Shown priShownAs(std::string_view sType) {
   if (pritfSimpleType(sType) || pritfEnumType(sType)) return Shown::kValue;
   if (pritfObjectType(sType)) return Shown::kTypeName;
   return Shown::kNot;
@@ -146,41 +147,62 @@ Shown priShownAs(const std::string& sType) {
 // One argument (or the return value) read by the parameter grammar:
 // [Optional] [ByVal | ByRef] [ParamArray] name[()] [As type] [= default].
 // The default value is never looked at, so its literals and suffixes name nothing.
-Item priParseItem(const std::string& sItem) {
+Item priParseItem(std::string_view sItem) {
   Item item;
-  LineList words;
-  text_Split(sItem, " ", words);
-  int i = 1;
-  while (i <= words.ubound() &&
-         pritfOneOf(words[i], {"Optional", "ByVal", "ByRef", "ParamArray"})) {
-    ++i;
+  // The words are the runs of characters between blanks.
+  std::string_view sRest = sItem;
+  const auto nextWord = [&sRest]() {
+    const std::size_t nStart = std::min(sRest.find_first_not_of(' '), sRest.size());
+    const std::size_t nEnd = std::min(sRest.find(' ', nStart), sRest.size());
+    const std::string_view sWord = sRest.substr(nStart, nEnd - nStart);
+    sRest.remove_prefix(nEnd);
+    return sWord;
+  };
+  std::string_view sWord = nextWord();
+  while (!sWord.empty() && pritfOneOf(sWord, {"Optional", "ByVal", "ByRef", "ParamArray"})) {
+    sWord = nextWord();
   }
-  if (i > words.ubound()) return item;
-  std::string sName = words[i].substr(0, words[i].find('='));
+  if (sWord.empty()) return item;
+  const std::string_view sName = sWord.substr(0, sWord.find('='));
   const unsigned char cFirst = sName.empty() ? 0 : static_cast<unsigned char>(sName.front());
   if (!std::isalpha(cFirst) && cFirst < 0x80) return item;
   item.sName = sName;
-  if (sName.find('(') != std::string::npos) return item;  // arrays are not shown
+  if (sName.find('(') != std::string_view::npos) return item;  // arrays are not shown
   if (pritfEndsWithTypeChar(sName)) {
     item.shown = Shown::kValue;
-  } else if (i + 2 <= words.ubound() && platform::equalsNoCase(words[i + 1], "As")) {
-    item.shown = priShownAs(words[i + 2]);
+    return item;
   }
+  const std::string_view sAs = nextWord();
+  const std::string_view sType = nextWord();
+  if (!sType.empty() && platform::equalsNoCase(sAs, "As")) item.shown = priShownAs(sType);
   return item;
 }
 
-// The item's fragment led by sLead (its name or its ordinal). An optional argument that
-// has a type always has a value (its default when left out), so it is shown like others.
-std::string prisFragment(const Item& item, const std::string& sLead) {
+// The item's fragment led by sLead (its name or its ordinal), put behind sText. An
+// optional argument that has a type always has a value (its default when left out), so it
+// is shown like others.
+void priAppendFragment(std::string& sText, const Item& item, std::string_view sLead) {
+  sText.append(sLead);
   switch (item.shown) {
     case Shown::kValue:
-      return sLead + "=" + kQuote + " & CStr(" + item.sName + ")";
+      sText.append("=\" & CStr(").append(item.sName).append(")");
+      return;
     case Shown::kTypeName:
-      return sLead + "=" + kQuote + " & TypeName(" + item.sName + ")";
+      sText.append("=\" & TypeName(").append(item.sName).append(")");
+      return;
     case Shown::kNot:
       break;
   }
-  return sLead + "=!" + kQuote;
+  sText.append("=!\"");
+}
+
+// What leads the fragment of the item kept nth (from 0): its name, or its ordinal (F for
+// the return value, the arguments counted from 1); sOrdinal holds an ordinal.
+std::string_view prisLead(const std::vector<Item>& items, std::size_t n, bool tfOrdinal,
+                          bool tfReturnValue, std::string& sOrdinal) {
+  if (!tfOrdinal) return items[n].sName;
+  sOrdinal = tfReturnValue ? (n == 0 ? "F" : std::to_string(n)) : std::to_string(n + 1);
+  return sOrdinal;
 }
 
 // Where the argument list that opens the rest closes: the ")" that matches the
@@ -202,76 +224,101 @@ std::size_t prinListEnd(const std::string& sRest) {
 // The return type (As Long()) stands behind the list and is no argument; a statement
 // behind the declaration (": x = 1") is no part of it.
 std::string prisItemList(const FoundName& found, const std::string& sRest) {
-  std::string sArgs = sRest;
-  std::string sTail;
+  std::string_view sArgs = sRest;
+  std::string_view sTail;
   const std::size_t nClose = prinListEnd(sRest);
   if (nClose != std::string::npos) {
-    sArgs = sRest.substr(0, nClose);
-    sTail = sRest.substr(nClose + 1);
+    sArgs = sArgs.substr(0, nClose);
+    sTail = std::string_view(sRest).substr(nClose + 1);
     sTail = sTail.substr(0, sTail.find(':'));
   }
-  if (!found.keyword->tfReturnValue) return sArgs;
-  const std::string sFirst = found.sName + (found.tfTypeChar ? " As String" : " " + sTail);
-  if (platform::trimBlanks(sArgs).empty()) return sFirst;
-  return sFirst + ", " + sArgs;
+  if (!found.keyword->tfReturnValue) return std::string(sArgs);
+  std::string sList = found.sName;
+  sList.reserve(found.sName.size() + sTail.size() + sArgs.size() + 12);
+  if (found.tfTypeChar) {
+    sList += " As String";
+  } else {
+    sList.append(" ").append(sTail);
+  }
+  if (platform::trimBlanks(sArgs).empty()) return sList;
+  return sList.append(", ").append(sArgs);
 }
 
 // The items of the list: pieces between commas, where a comma inside a string literal
 // (a default value such as ", ") separates nothing. Empty pieces count; a comma at the
 // very end adds no empty last piece.
-std::vector<std::string> priSplitItems(const std::string& sList) {
+std::vector<std::string_view> priSplitItems(std::string_view sList) {
   if (sList.size() <= 1) return {sList};
-  std::vector<std::string> pieces(1);
+  std::vector<std::string_view> pieces;
   bool tfInString = false;
-  for (const char c : sList) {
-    if (c == kQuote) tfInString = !tfInString;
-    if (c == ',' && !tfInString) {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += c;
+  std::size_t nStart = 0;
+  for (std::size_t i = 0; i < sList.size(); ++i) {
+    if (sList[i] == kQuote) tfInString = !tfInString;
+    if (sList[i] == ',' && !tfInString) {
+      pieces.push_back(sList.substr(nStart, i - nStart));
+      nStart = i + 1;
     }
   }
+  pieces.push_back(sList.substr(nStart));
   if (!tfInString && sList.back() == ',') pieces.pop_back();
   return pieces;
 }
 
-// Joins fragments into one string expression: "a=" & CStr(a) & ", b=!" and so on. A
-// list too long for the lines VB accepts ends with a "..." item.
-std::string prisJoin(const std::vector<std::string>& fragments, std::size_t nFrom) {
-  if (nFrom >= fragments.size()) return std::string(2, kQuote);
-  const std::string sSeparator = " & " + std::string(1, kQuote) + ", ";
-  std::string sJoined = kQuote + fragments[nFrom];
-  for (std::size_t i = nFrom + 1; i < fragments.size(); ++i) {
-    const std::size_t nEllipsis = sSeparator.size() + 4;
-    if (sJoined.size() + sSeparator.size() + fragments[i].size() + nEllipsis > kMaxArgExpression) {
-      return sJoined + sSeparator + "..." + kQuote;
+// Joins the fragments of the items from nFrom on into one string expression:
+// "a=" & CStr(a) & ", b=!" and so on. A list too long for the lines VB accepts ends with
+// a "..." item.
+std::string prisJoin(const std::vector<Item>& items, std::size_t nFrom, bool tfOrdinals,
+                     bool tfReturnValue) {
+  if (nFrom >= items.size()) return std::string(2, kQuote);
+  constexpr std::string_view sSeparator = " & \", ";
+  constexpr std::size_t nEllipsis = sSeparator.size() + 4;
+  std::size_t nLength = 1;  // about what the fragments take
+  for (std::size_t i = nFrom; i < items.size(); ++i) {
+    nLength += sSeparator.size() + 2 * items[i].sName.size() + 24;
+  }
+  std::string sJoined;
+  sJoined.reserve(std::min(nLength, kMaxArgExpression + nEllipsis));
+  std::string sOrdinal;
+  sJoined.append(1, kQuote);
+  priAppendFragment(sJoined, items[nFrom],
+                    prisLead(items, nFrom, tfOrdinals, tfReturnValue, sOrdinal));
+  std::string sFragment;
+  for (std::size_t i = nFrom + 1; i < items.size(); ++i) {
+    sFragment.clear();
+    priAppendFragment(sFragment, items[i], prisLead(items, i, tfOrdinals, tfReturnValue, sOrdinal));
+    if (sJoined.size() + sSeparator.size() + sFragment.size() + nEllipsis > kMaxArgExpression) {
+      return sJoined.append(sSeparator).append("...").append(1, kQuote);
     }
-    sJoined += sSeparator + fragments[i];
+    sJoined.append(sSeparator).append(sFragment);
   }
   return sJoined;
 }
 
 void priBuildExpressions(const FoundName& found, const std::string& sRest,
                          ProcedureAttribs& attribs) {
-  const std::vector<std::string> pieces = priSplitItems(prisItemList(found, sRest));
-  std::vector<std::string> names;
-  std::vector<std::string> ordinals;
-  const bool tfReturnValue = found.keyword->tfReturnValue;
-  for (const std::string& sPiece : pieces) {
-    const Item item = priParseItem(sPiece);
-    if (item.sName.empty()) continue;
-    const std::size_t nKept = names.size();
-    const std::string sOrdinal =
-        tfReturnValue ? (nKept == 0 ? "F" : std::to_string(nKept)) : std::to_string(nKept + 1);
-    names.push_back(prisFragment(item, item.sName));
-    ordinals.push_back(prisFragment(item, sOrdinal));
+  const std::string sList = prisItemList(found, sRest);
+  const std::vector<std::string_view> pieces = priSplitItems(sList);
+  std::vector<Item> items;
+  items.reserve(pieces.size());
+  for (const std::string_view sPiece : pieces) {
+    Item item = priParseItem(sPiece);
+    if (!item.sName.empty()) items.push_back(std::move(item));
   }
-  const std::string sEmpty(2, kQuote);
-  const bool tfHasRV = tfReturnValue && !names.empty();
-  attribs.sProcRVName = tfHasRV ? kQuote + names.front() : sEmpty;
-  attribs.sProcRVOrd = tfHasRV ? kQuote + ordinals.front() : sEmpty;
-  attribs.sArgName = prisJoin(names, tfHasRV ? 1 : 0);
-  attribs.sArgOrd = prisJoin(ordinals, tfHasRV ? 1 : 0);
+  const bool tfReturnValue = found.keyword->tfReturnValue;
+  const bool tfHasRV = tfReturnValue && !items.empty();
+  if (tfHasRV) {
+    std::string sOrdinal;
+    attribs.sProcRVName.assign(1, kQuote);
+    priAppendFragment(attribs.sProcRVName, items.front(), items.front().sName);
+    attribs.sProcRVOrd.assign(1, kQuote);
+    priAppendFragment(attribs.sProcRVOrd, items.front(),
+                      prisLead(items, 0, true, tfReturnValue, sOrdinal));
+  } else {
+    attribs.sProcRVName.assign(2, kQuote);
+    attribs.sProcRVOrd.assign(2, kQuote);
+  }
+  attribs.sArgName = prisJoin(items, tfHasRV ? 1 : 0, false, tfReturnValue);
+  attribs.sArgOrd = prisJoin(items, tfHasRV ? 1 : 0, true, tfReturnValue);
 }
 
 }  // namespace

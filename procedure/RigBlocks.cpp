@@ -2,12 +2,14 @@
 // the code around them and inserted.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/VbError.h"
 #include "procedure/RigProcedureState.h"
 #include "rigerr/ProcScope.h"
 #include "support/modTextUtil.h"
@@ -112,60 +114,155 @@ int prinTidyDeclarationsEnd(int nEnd) {
   return nEnd;
 }
 
-// Each keyword in this order; %ProcID% never touches %ProcIDTrue%.
-void priReplaceKeywords(std::string& sLine) {
-  if (sLine.find('%') == std::string::npos) return;  // most block lines hold none
+// The block keywords in the order they are replaced.
+constexpr std::array<const char*, 13> kKeywordNames = {
+    "%ModID%",      "%ModType%",  "%ProcRaises%", "%ProcEvent%", "%ProcID%",
+    "%ProcIDTrue%", "%ProcType%", "%ArgName%",    "%ArgOrd%",    "%ProcRVName%",
+    "%ProcRVOrd%",  "%Tab%",      "%Blank%"};
+constexpr std::size_t kKeywordCount = kKeywordNames.size();
+using KeywordValues = std::array<const std::string*, kKeywordCount>;
+
+// What each keyword stands for in the current chunk; sTab holds the tab's blanks.
+KeywordValues priKeywordValues(const std::string& sTab) {
   const SeriesState& s = state();
   const ProcedureAttribs& a = s.attribs;
-  const std::string sTab(static_cast<std::size_t>(s.nTabWidth), ' ');
-  const std::string sBlank;
-  const std::pair<const char*, const std::string*> keywords[] = {
-      {"%ModID%", &s.sModuleID},
-      {"%ModType%", &s.sModuleType},
-      {"%ProcRaises%", &s.sProcRaises},
-      {"%ProcEvent%", &s.sProcEvent},
-      {"%ProcID%", &a.sProcID},
-      {"%ProcIDTrue%", &a.sProcIDTrue},
-      {"%ProcType%", &a.sProcType},
-      {"%ArgName%", &a.sArgName},
-      {"%ArgOrd%", &a.sArgOrd},
-      {"%ProcRVName%", &a.sProcRVName},
-      {"%ProcRVOrd%", &a.sProcRVOrd},
-      {"%Tab%", &sTab},
-      {"%Blank%", &sBlank},
-  };
-  // Which keywords the line holds, found in one walk over its "%" signs; looked for
-  // again only after a replacement, which may bring in or take out others.
-  const auto present = [&keywords](const std::string& sText) {
-    std::uint32_t nMask = 0;
-    for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
-         nPos = sText.find('%', nPos + 1)) {
-      const std::string_view sAt = std::string_view(sText).substr(nPos);
-      if (sAt.size() < 2) break;
-      const char cSecond = platform::toLower(sAt[1]);
-      for (std::size_t k = 0; k < std::size(keywords); ++k) {
-        if (platform::toLower(keywords[k].first[1]) == cSecond &&
-            tfStartsWithNoCase(sAt, keywords[k].first)) {
-          nMask |= std::uint32_t{1} << k;
-        }
+  static const std::string sBlank;
+  return {&s.sModuleID,   &s.sModuleType, &s.sProcRaises, &s.sProcEvent, &a.sProcID,
+          &a.sProcIDTrue, &a.sProcType,   &a.sArgName,    &a.sArgOrd,    &a.sProcRVName,
+          &a.sProcRVOrd,  &sTab,          &sBlank};
+}
+
+// Which keywords the text holds, found in one walk over its "%" signs.
+std::uint32_t prinKeywordsPresent(const std::string& sText) {
+  std::uint32_t nMask = 0;
+  for (std::size_t nPos = sText.find('%'); nPos != std::string::npos;
+       nPos = sText.find('%', nPos + 1)) {
+    const std::string_view sAt = std::string_view(sText).substr(nPos);
+    if (sAt.size() < 2) break;
+    const char cSecond = platform::toLower(sAt[1]);
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+      if (platform::toLower(kKeywordNames[k][1]) == cSecond &&
+          tfStartsWithNoCase(sAt, kKeywordNames[k])) {
+        nMask |= std::uint32_t{1} << k;
       }
     }
-    return nMask;
-  };
-  std::uint32_t nPresent = present(sLine);
-  for (std::size_t k = 0; k < std::size(keywords) && nPresent != 0; ++k) {
-    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
-    sLine = text_sReplaceEx(sLine, keywords[k].first, *keywords[k].second, false);
-    nPresent = present(sLine);
   }
+  return nMask;
+}
+
+// Each keyword in this order; %ProcID% never touches %ProcIDTrue%. A replacement may
+// bring in or take out other keywords, so the line is looked at again after each.
+void priReplaceKeywords(std::string& sLine, const KeywordValues& values) {
+  if (sLine.find('%') == std::string::npos) return;  // most block lines hold none
+  std::uint32_t nPresent = prinKeywordsPresent(sLine);
+  for (std::size_t k = 0; k < kKeywordCount && nPresent != 0; ++k) {
+    if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+    sLine = text_sReplaceEx(sLine, kKeywordNames[k], *values[k], false);
+    nPresent = prinKeywordsPresent(sLine);
+  }
+}
+
+// A template line split once into its text and the places of its keywords, so that a
+// procedure only joins the pieces with its values. Found by running the replacements
+// with stand-ins (a byte the line does not hold, then the keyword's number): a value
+// without "%" then changes nothing but its own place. A place that ever stands between
+// two "%" signs could join them with its value into another keyword: such a line, and a
+// line without a free byte, keeps the replacements.
+struct PreparedLine {
+  struct Piece {
+    std::string sText;
+    int nKeyword = -1;  // the value behind the text, -1 for none
+  };
+  bool tfPrepared = false;
+  std::vector<Piece> pieces;
+  std::uint32_t nKeywords = 0;  // whose values it takes
+};
+
+bool pritfBetweenPercentSigns(const std::string& sText, char cStandIn) {
+  const std::size_t nFirst = sText.find('%');
+  if (nFirst == std::string::npos) return false;
+  const std::size_t nLast = sText.rfind('%');
+  for (std::size_t nPos = sText.find(cStandIn); nPos != std::string::npos;
+       nPos = sText.find(cStandIn, nPos + 2)) {
+    if (nFirst < nPos && nPos < nLast) return true;
+  }
+  return false;
+}
+
+PreparedLine priPrepareLine(const std::string& sLine) {
+  PreparedLine prepared;
+  char cStandIn = 0;
+  for (int c = 0x0E; c <= 0x1F && cStandIn == 0; ++c) {
+    if (sLine.find(static_cast<char>(c)) == std::string::npos) cStandIn = static_cast<char>(c);
+  }
+  if (cStandIn == 0) return prepared;
+  std::string sText = sLine;
+  if (sText.find('%') != std::string::npos) {
+    std::uint32_t nPresent = prinKeywordsPresent(sText);
+    for (std::size_t k = 0; k < kKeywordCount && nPresent != 0; ++k) {
+      if ((nPresent & (std::uint32_t{1} << k)) == 0) continue;
+      const std::string sStandIn{cStandIn, static_cast<char>(k + 1)};
+      sText = text_sReplaceEx(sText, kKeywordNames[k], sStandIn, false);
+      if (pritfBetweenPercentSigns(sText, cStandIn)) return prepared;
+      nPresent = prinKeywordsPresent(sText);
+    }
+  }
+  prepared.pieces.emplace_back();
+  for (std::size_t i = 0; i < sText.size(); ++i) {
+    if (sText[i] != cStandIn) {
+      prepared.pieces.back().sText += sText[i];
+      continue;
+    }
+    const int nKeyword = sText[++i] - 1;
+    prepared.pieces.back().nKeyword = nKeyword;
+    prepared.nKeywords |= std::uint32_t{1} << nKeyword;
+    prepared.pieces.emplace_back();
+  }
+  prepared.tfPrepared = true;
+  return prepared;
+}
+
+struct PreparedBlock {
+  LineList source;
+  std::vector<PreparedLine> lines;
+};
+
+// The prepared lines of a block, made the first time a block of this text comes.
+const PreparedBlock& priPreparedBlock(const LineList& block) {
+  static std::vector<PreparedBlock> cache;
+  for (const PreparedBlock& prepared : cache) {
+    if (prepared.source == block) return prepared;
+  }
+  constexpr std::size_t kMaxCached = 32;  // a job's templates hold seven blocks each
+  if (cache.size() >= kMaxCached) cache.clear();
+  PreparedBlock prepared{block, {}};
+  for (const std::string& sLine : block) prepared.lines.push_back(priPrepareLine(sLine));
+  return cache.emplace_back(std::move(prepared));
+}
+
+// The line with the values put in its places; false when the replacements must do it: a
+// value holds "%", or the line might grow beyond what a line may hold on the way.
+bool pritfJoinPrepared(const PreparedLine& prepared, const KeywordValues& values,
+                       std::uint32_t nValuesWithPercent, std::string& sLine) {
+  if (!prepared.tfPrepared || (prepared.nKeywords & nValuesWithPercent) != 0) return false;
+  std::size_t nLength = sLine.size();
+  for (const PreparedLine::Piece& piece : prepared.pieces) {
+    if (piece.nKeyword >= 0) nLength += values[static_cast<std::size_t>(piece.nKeyword)]->size();
+  }
+  if (nLength > static_cast<std::size_t>(kMaxTextLength)) return false;
+  if (prepared.nKeywords == 0) return true;
+  std::string sJoined;
+  sJoined.reserve(nLength);
+  for (const PreparedLine::Piece& piece : prepared.pieces) {
+    sJoined += piece.sText;
+    if (piece.nKeyword >= 0) sJoined += *values[static_cast<std::size_t>(piece.nKeyword)];
+  }
+  sLine = std::move(sJoined);
+  return true;
 }
 
 bool pritfIsLabel(const std::string& sLine) {
   return !sLine.empty() && sLine.back() == ':';
-}
-
-std::string prisWithoutLeadingBlanks(const std::string& sLine) {
-  return std::string(platform::trimLeftBlanks(sLine));
 }
 
 // The frame line for sFramed: its indentation, an apostrophe and the pattern repeated,
@@ -260,13 +357,13 @@ void priAppendContinued(LineList& aligned, std::string sLine) {
 }
 
 // Inserts the aligned block before line nAt (behind the last line when nAt is beyond it).
-void priInsertAligned(const LineList& aligned, int nAt) {
+void priInsertAligned(LineList& aligned, int nAt) {
   SeriesState& s = state();
   int nStart = nAt;
   list_InsertLines(s.rawLines, nStart, aligned.ubound());
   nStart = nAt;
   list_InsertLines(s.logicalLines, nStart, aligned.ubound());
-  for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, aligned[i]);
+  for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, std::move(aligned[i]));
 }
 
 // Resolves the block and inserts it before line nAt, aligned to the lines around it.
@@ -281,8 +378,9 @@ void priInsertBlockAt(LineList block, int nAt) {
 
 // The procedure raises errors for its caller itself: its trap may pass them on.
 bool pritfRaisesErrors() {
+  static const platform::CaselessFinder errRaise("Err.Raise");
   for (const std::string& sLine : state().logicalLines) {
-    if (platform::findNoCase(sLine, "Err.Raise") == std::string::npos) continue;
+    if (errRaise.find(sLine) == std::string::npos) continue;
     bool tfInString = false;
     for (std::size_t i = 0; i < sLine.size(); ++i) {
       if (sLine[i] == '"') tfInString = !tfInString;
@@ -315,8 +413,8 @@ int prinBeginBlockPosition() {
 }
 
 // Puts the exit block before every exit statement, building the chunk anew in one pass
-// (after an error the chunk stays as it was).
-void priInsertExitBlocks(LineList exitBlock) {
+// (after an error the chunk stays as it was); each line's indentation measured in turn.
+void priInsertExitBlocksLineByLine(LineList exitBlock) {
   SeriesState& s = state();
   bool tfAnyExit = false;
   for (int i = 1; i <= s.logicalLines.ubound() && !tfAnyExit; ++i) {
@@ -342,6 +440,137 @@ void priInsertExitBlocks(LineList exitBlock) {
     rebuild.keep(i);
   }
   rebuild.commit();
+}
+
+// Tests compare the two ways of inserting exit blocks.
+bool tfExitBlocksLineByLine = false;
+
+// A line whose indentation might pass what the measure can report without an error.
+bool pritfIndentMayOverflow(std::size_t nLength) {
+  const auto nTabWidth = static_cast<std::size_t>(std::max<int>(state().nTabWidth, 1));
+  return nLength * nTabWidth > static_cast<std::size_t>(kMaxTextLength);
+}
+
+// What priInsertExitBlocksLineByLine gives, measuring only the lines next to the exits:
+// the nearest code line above an exit is always a line of the chunk, since each block
+// goes directly before an exit line. Chunks where a measure could fail (and write its
+// error) go line by line, so that every error comes as before.
+void priInsertExitBlocks(LineList exitBlock) {
+  SeriesState& s = state();
+  LineList& raw = s.rawLines;
+  LineList& logical = s.logicalLines;
+  std::vector<int> exits;
+  exits.reserve(8);
+  for (int i = 1; i <= logical.ubound(); ++i) {
+    const std::size_t nLength = logical[i].size();  // "Exit Sub", "Exit Function" ...
+    if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(logical[i])) {
+      exits.push_back(i);
+    }
+  }
+  if (exits.empty()) return;
+  bool tfLineByLine = tfExitBlocksLineByLine || raw.ubound() != logical.ubound();
+  std::size_t nLongest = 0;
+  for (const std::string& sLine : raw) nLongest = std::max(nLongest, sLine.size());
+  tfLineByLine = tfLineByLine || pritfIndentMayOverflow(nLongest);
+  for (const int nExit : exits) tfLineByLine = tfLineByLine || tfIsBlank(raw[nExit]);
+  if (tfLineByLine) {
+    priInsertExitBlocksLineByLine(std::move(exitBlock));
+    return;
+  }
+  priResolveBlockKeywords(exitBlock);
+  std::vector<LineList> aligned(exits.size());
+  int nAdded = 0;
+  for (std::size_t k = 0; k < exits.size(); ++k) {
+    const int nExit = exits[k];
+    // Where the rebuild would have run out of lines before this exit.
+    if (nExit - 1 + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
+    int nIndentAbove = 0;
+    for (int j = nExit - 1; j >= 1; --j) {
+      if (tfIsBlank(raw[j])) continue;
+      nIndentAbove = prinCountLeadingSpaces(raw[j]);
+      break;
+    }
+    priAlignBlock(exitBlock, aligned[k],
+                  std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit])));
+    for (const std::string& sLine : aligned[k]) {
+      if (pritfIndentMayOverflow(sLine.size()) && !tfIsBlank(sLine)) {
+        (void)prinCountLeadingSpaces(sLine);
+      }
+    }
+    nAdded += aligned[k].ubound();
+  }
+  const int nCount = raw.ubound();
+  if (nCount + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
+  // Room first, so that nothing fails once lines move; then each line moves once, from
+  // the last, to where it ends up, and each block goes in before its exit.
+  raw.reserve(nCount + nAdded);
+  logical.reserve(nCount + nAdded);
+  raw.resize(nCount + nAdded);
+  logical.resize(nCount + nAdded);
+  int nTo = nCount + nAdded;
+  std::size_t k = exits.size();
+  for (int i = nCount; k > 0 && nTo > i; --i) {  // an empty block moves nothing
+    raw[nTo] = std::move(raw[i]);
+    logical[nTo] = std::move(logical[i]);
+    --nTo;
+    if (exits[k - 1] != i) continue;
+    --k;
+    LineList& block = aligned[k];
+    for (int j = block.ubound(); j >= 1; --j) {
+      raw[nTo] = std::move(block[j]);
+      logical[nTo].clear();
+      --nTo;
+    }
+  }
+}
+
+// The block's keywords resolved, its labels at the left margin, its frames drawn and its
+// fences around it. Unless tfPrepared, every line goes by the replacements; nJoined counts
+// the lines joined from prepared pieces.
+void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
+  rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
+    const std::string sTab(static_cast<std::size_t>(state().nTabWidth), ' ');
+    const KeywordValues values = priKeywordValues(sTab);
+    std::uint32_t nValuesWithPercent = 0;
+    for (std::size_t k = 0; k < kKeywordCount; ++k) {
+      if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
+    }
+    const PreparedBlock& prepared = priPreparedBlock(block);  // made also when not used
+    for (int i = 1; i <= block.ubound(); ++i) {
+      std::string& sLine = block[i];
+      const PreparedLine& line = prepared.lines[static_cast<std::size_t>(i) - 1];
+      if (tfPrepared && pritfJoinPrepared(line, values, nValuesWithPercent, sLine)) {
+        ++nJoined;
+      } else {
+        priReplaceKeywords(sLine, values);
+      }
+      if (pritfIsLabel(sLine)) {
+        sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
+      }
+    }
+    priDrawFrames(block);
+    if (block.empty()) return;
+    std::string sBeginFence = "'" + state().sBlockBeginTag;
+    std::string sEndFence = "'" + state().sBlockEndTag;
+    constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
+    const bool tfFits = std::all_of(block.begin(), block.end(), [](const std::string& sLine) {
+      return sLine.size() <= static_cast<std::size_t>(kMaxTextLength);
+    });
+    if (tfFits && block.ubound() + 2 <= kMaxLines && sBeginFence.size() <= nMaxLength &&
+        sEndFence.size() <= nMaxLength) {
+      // Nothing below can fail: the lines move down one place in one go.
+      const int nCount = block.ubound();
+      block.resize(nCount + 2);
+      std::move_backward(block.begin(), block.begin() + nCount, block.begin() + nCount + 1);
+      block[1] = std::move(sBeginFence);
+      block[nCount + 2] = std::move(sEndFence);
+      return;
+    }
+    int nAt = 1;
+    list_InsertLines(block, nAt, 1);
+    block.set(1, std::move(sBeginFence));
+    block.append(std::move(sEndFence));
+  });
 }
 
 }  // namespace
@@ -387,29 +616,23 @@ std::string sMergedMark() {
 }
 
 void priResolveBlockKeywords(LineList& block) {
-  rigerr::guard(kModule, "priResolveBlockKeywords", [&] {
-    for (std::string& sLine : block) {
-      priReplaceKeywords(sLine);
-      if (pritfIsLabel(sLine)) sLine = prisWithoutLeadingBlanks(sLine);
-    }
-    priDrawFrames(block);
-    if (block.empty()) return;
-    int nAt = 1;
-    list_InsertLines(block, nAt, 1);
-    block.set(1, "'" + state().sBlockBeginTag);
-    block.append("'" + state().sBlockEndTag);
-  });
+  int nJoined = 0;
+  priResolveKeywords(block, true, nJoined);
 }
 
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
   aligned.clear();
   rigerr::guard(kModule, "priAlignBlock", [&] {
-    const std::string sIndent(static_cast<std::size_t>(nIndentation), ' ');
+    const auto nIndent = static_cast<std::size_t>(nIndentation);
+    aligned.reserve(block.ubound());
     for (const std::string& sLine : block) {
       if (sLine.empty() || pritfIsLabel(sLine)) {
         aligned.append(sLine);
       } else {
-        priAppendContinued(aligned, sIndent + sLine);
+        std::string sIndented;
+        sIndented.reserve(nIndent + sLine.size());
+        sIndented.append(nIndent, ' ').append(sLine);
+        priAppendContinued(aligned, std::move(sIndented));
       }
     }
     // A comment next to a label, fence lines included, moves to the left margin with it.
@@ -417,8 +640,10 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
       if (!pritfIsLabel(aligned[i])) continue;
       for (const int j : {i - 1, i + 1}) {
         if (j < 1 || j > aligned.ubound()) continue;
-        const std::string sBare = prisWithoutLeadingBlanks(aligned[j]);
-        if (!sBare.empty() && sBare.front() == '\'') aligned.set(j, sBare);
+        const std::string_view sBare = platform::trimLeftBlanks(aligned[j]);
+        if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < aligned[j].size()) {
+          aligned.set(j, std::string(sBare));
+        }
       }
     }
   });
@@ -444,9 +669,9 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
     ProcedureAttribs attribs;
     priGetProcedureAttribs(s.logicalLines[1], attribs);
     if (!attribs.sProcID.empty()) {
-      s.attribs = attribs;
+      s.attribs = std::move(attribs);
       s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
-      s.sProcEvent = pritfEventProcedure(attribs) ? "True" : "False";
+      s.sProcEvent = pritfEventProcedure(s.attribs) ? "True" : "False";
       priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
     }
     const int nLast = s.logicalLines.ubound();
@@ -458,3 +683,14 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
 }
 
 }  // namespace rigproc
+
+LineList procedure_ResolveBlockForTesting(const LineList& block, bool tfPrepared, int& nJoined) {
+  LineList resolved = block;
+  nJoined = 0;
+  rigproc::priResolveKeywords(resolved, tfPrepared, nJoined);
+  return resolved;
+}
+
+void procedure_SetExitBlocksLineByLineForTesting(bool tfLineByLine) {
+  rigproc::tfExitBlocksLineByLine = tfLineByLine;
+}

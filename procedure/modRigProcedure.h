@@ -61,3 +61,11 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 // For tests: the declaration parse and the indentation measure of the current series.
 [[nodiscard]] ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine);
 [[nodiscard]] std::int16_t procedure_nCountLeadingSpacesForTesting(const std::string& sText);
+// For tests: a block resolved with the values of the chunk rigged last, fences included:
+// as every procedure's blocks are (tfPrepared: lines joined from pieces prepared once,
+// nJoined of them) or by replacing keyword after keyword.
+// For tests: exit blocks go in measuring every line in turn, as chunks where a measure
+// could fail do, instead of only the lines next to the exits.
+void procedure_SetExitBlocksLineByLineForTesting(bool tfLineByLine);
+[[nodiscard]] LineList procedure_ResolveBlockForTesting(const LineList& block, bool tfPrepared,
+                                                        int& nJoined);

@@ -1,5 +1,6 @@
 #include "support/modTextUtil.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -187,8 +188,9 @@ void list_InsertLines(LineList& list, int& nStart, int nCount) {
   if (nCount > kMaxLines - nUbound) vb::raise(vb::kErrOverflow);
   if (nStart <= 0 || nStart > nUbound) nStart = nUbound + 1;
   list.resize(nUbound + nCount);
-  for (int i = nUbound; i >= nStart; --i) list[i + nCount] = std::move(list[i]);
-  for (int i = nStart; i < nStart + nCount; ++i) list[i].clear();
+  const auto first = list.begin() + (nStart - 1);  // begin() is line 1
+  std::move_backward(first, list.begin() + nUbound, list.end());
+  std::for_each(first, first + nCount, [](std::string& line) { line.clear(); });
 }
 
 bool text_tfLike(const std::string& text, const std::string& pattern) {

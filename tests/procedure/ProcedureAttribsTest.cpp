@@ -104,6 +104,23 @@ TEST(ProcedureAttribs, AnOverlongArgumentListEndsWithAnEllipsis) {
   EXPECT_LE(a.sArgName.size(), 6000u);
   EXPECT_GT(a.sArgName.size(), 5900u);
   EXPECT_EQ(a.sArgName.substr(a.sArgName.size() - 7), R"(", ...")");
+  // The cut comes only where the next fragment and the "..." item would no longer fit.
+  const auto checkCut = [](const std::string& sJoined, const std::string& sNextLead) {
+    const std::string sEllipsis = R"( & ", ...")";
+    ASSERT_EQ(sJoined.substr(sJoined.size() - sEllipsis.size()), sEllipsis);
+    std::size_t nKept = 0;
+    for (std::size_t n = sJoined.find("CStr("); n != std::string::npos;
+         n = sJoined.find("CStr(", n + 1)) {
+      ++nKept;
+    }
+    const std::string sNext = sNextLead + std::to_string(nKept + 1) +
+                              R"(=" & CStr(nArgumentNumber)" + std::to_string(nKept + 1) + ")";
+    const std::size_t nBefore = sJoined.size() - sEllipsis.size();
+    EXPECT_LE(nBefore + sEllipsis.size(), 6000u);
+    EXPECT_GT(nBefore + 6 + sNext.size() + sEllipsis.size(), 6000u);
+  };
+  checkCut(a.sArgName, "nArgumentNumber");
+  checkCut(a.sArgOrd, "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,112 @@ TEST_F(ProcedureBlocks, ModuleTypeRaisingAndEventKeywordsTellTheirFacts) {
   // A standard module has no header.
   EXPECT_EQ(proctest::splitCrlf(rigModule(crlf({"Option Explicit"}), kRigModeApply))[3],
             "' Standard");
+}
+
+// Block lines are joined from pieces prepared once per template line; wherever a value
+// could make, break or overflow a keyword they go by the replacements. Both ways must
+// give the same block.
+TEST_F(ProcedureBlocks, PreparedKeywordLinesResolveAsTheReplacementsDo) {
+  const std::string sFunction = "Function Name(ByVal a As Long, b) As String";
+  std::string sStandIns;
+  for (char c = 0x0E; c <= 0x1F; ++c) sStandIns += c;
+  std::string sManyArgs = "Sub Many(";
+  for (int i = 0; i < 400; ++i) sManyArgs += (i > 0 ? ", a" : "a") + std::to_string(i) + " As Long";
+  sManyArgs += ")";
+  struct Case {
+    std::string decl;
+    std::string moduleId;
+    std::string line;
+    bool joined;
+    std::string expected;  // empty: only both ways compared
+  };
+  const std::vector<Case> cases = {
+      {sFunction, "UTIL.BAS", "%ModID%.%ProcID%|%ProcType%|%tab%|%BLANK%|%procidtrue%", true,
+       "UTIL.BAS.Name|Function|    ||Name"},
+      {sFunction, "UTIL.BAS", "%ArgName%|%ArgOrd%|%ProcRVName%|%ProcRVOrd%", true, ""},
+      {sFunction, "UTIL.BAS", "no keywords, 100% sure", true, "no keywords, 100% sure"},
+      // A value joins the signs around it into another keyword.
+      {sFunction, "UTIL.BAS", "%Arg%ProcIDTrue%%", false, ""},
+      {sFunction, "UTIL.BAS", "%Tab%Blank%x", true, "    Blank%x"},
+      {sFunction, "UTIL.BAS", "%Tab%%Blank%%ProcID%%", false, ""},
+      {sFunction, "UTIL.BAS", "%Foo% %ProcType% 50%", false, "%Foo% Function 50%"},
+      {sFunction, "UTIL.BAS", "%Foo% %ProcType%", true, "%Foo% Function"},
+      {sFunction, "UTIL.BAS", "%ProcIDTrue%ProcID%", true, "%ProcIDTrueName"},
+      {sFunction, "UTIL.BAS", "\xE9t\xC9 %ProcID% \x80\xFF", true, "\xE9t\xC9 Name \x80\xFF"},
+      {sFunction, "UTIL.BAS", sStandIns + "%ProcID%", false, sStandIns + "Name"},
+      {sFunction, "UTIL.BAS", "  ExitProc_%ProcIDTrue%:", true, "ExitProc_Name:"},
+      // Values that hold keywords of their own.
+      {"Sub F(x%Tab%, y As String)", "UTIL.BAS", "%ArgName%", false, ""},
+      {"Sub F(x%Tab%, y As String)", "UTIL.BAS", "%ProcID% %ArgOrd%", false, ""},
+      {"Sub F(x%Tab%, y As String)", "UTIL.BAS", "%ProcID%", true, "F"},
+      {"Sub F()", "%PROCID%.BAS", "%ModID%", false, "F.BAS"},
+      // Longer than a line may be on the way: the replacements fail as before.
+      {sManyArgs, "UTIL.BAS", "%ArgName%%ArgName%%ArgName%%ArgName%%ArgName%%ArgName%%Tab%", false,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    loadTemplate(crlf({"[ProcBegin_Block]", "B"}), c.moduleId);
+    (void)rigChunk({c.decl, "End Sub"}, kRigModeApply);
+    const LineList block{c.line};
+    int nReplaced = 0;
+    int nJoined = 0;
+    const LineList replaced = procedure_ResolveBlockForTesting(block, false, nReplaced);
+    const LineList joined = procedure_ResolveBlockForTesting(block, true, nJoined);
+    EXPECT_EQ(joined.toVector(), replaced.toVector());
+    EXPECT_EQ(nReplaced, 0);
+    EXPECT_EQ(nJoined, c.joined ? 1 : 0);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(replaced.toVector(), (Lines{kBegin, c.expected, kEnd}));
+    }
+  }
+  // The overlong line (the last case: each template load starts a new log) failed both
+  // ways alike.
+  const Lines log = logLines();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) {
+                            return line.find("Error: Overflow (6)") != std::string::npos;
+                          }),
+            2)
+      << logText();
+}
+
+// Exit blocks measure only the lines next to each exit; measuring every line in turn
+// must give the same chunk and the same log.
+TEST_F(ProcedureBlocks, ExitBlocksGoInAsTheLineByLineWalkPutsThem) {
+  const std::string sLongTabs = std::string(9000, '\t') + "x = 1";
+  struct Case {
+    std::string exitBlock;  // template lines of [ProcExit_Block], CR LF separated
+    Lines chunk;
+  };
+  const std::vector<Case> cases = {
+      {"Pop", {"Sub F()", "Exit Sub", "End Sub"}},
+      {"Pop", {"Sub F()", "", "      x = 1", "", "   Exit Sub", "  y = 2", "End Sub"}},
+      {"Pop\r\n' gone\r\nDone_%ProcIDTrue%:",
+       {"Sub F()", "  If a Then", "\tExit Sub", "  End If", "Retry:", "    exit sub",
+        "        EXIT SUB", "", "End Sub"}},
+      {"%Blank%", {"Function G() As Long", "Exit Function", "Exit Function", "End Function"}},
+      {"", {"Property Get P()", "    Exit Property", "End Property"}},
+      {"Pop", {"Sub F()", sLongTabs, "  Exit Sub", "End Sub"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk[1]);
+    const std::string sTemplate = "[ProcExit_Block]\r\n" + c.exitBlock + "\r\n";
+    std::vector<Lines> rigged;
+    std::vector<std::string> logs;
+    for (const bool tfLineByLine : {false, true}) {
+      procedure_SetExitBlocksLineByLineForTesting(tfLineByLine);
+      loadTemplate(sTemplate);
+      rigged.push_back(rigChunk(c.chunk, kRigModeApply));
+      logs.push_back(logText());
+    }
+    procedure_SetExitBlocksLineByLineForTesting(false);
+    // A line too deep to measure: both walks write the same error.
+    EXPECT_EQ(logs[0].find("Error: Overflow (6)") != std::string::npos, c.chunk[1] == sLongTabs);
+    EXPECT_EQ(rigged[0], rigged[1]);
+    EXPECT_EQ(logs[0], logs[1]);
+    EXPECT_EQ(rigged[0].size() > c.chunk.size(), !c.exitBlock.empty());
+  }
 }
 
 }  // namespace
