@@ -163,6 +163,37 @@ std::size_t CaselessFinder::find(std::string_view hay, std::size_t from) const n
   return prinFindAnchored(hay, needle_, from, nAnchor_);
 }
 
+namespace {
+
+// A pair's hash: its first byte's folded form times 31 (which spreads letters over the
+// 256 values) against its second byte's folded form.
+struct PairTables {
+  std::array<unsigned char, 256> first{};
+  std::array<unsigned char, 256> second{};
+  constexpr PairTables() {
+    for (int i = 0; i < 256; ++i) {
+      const auto folded = static_cast<unsigned char>(kCase.lower[i]);
+      first[i] = static_cast<unsigned char>(folded * 31);
+      second[i] = folded;
+    }
+  }
+};
+
+constexpr PairTables kPair;
+
+}  // namespace
+
+BytePairs::BytePairs(std::string_view text) noexcept {
+  if (text.empty()) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  for (unsigned prev = kPair.first[*p++]; p != end; ++p) {
+    const unsigned hash = prev ^ kPair.second[*p];
+    bits_[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+    prev = kPair.first[*p];
+  }
+}
+
 std::string_view trimLeftBlanks(std::string_view text) noexcept {
   const auto pos = text.find_first_not_of(' ');
   return pos == std::string_view::npos ? std::string_view{} : text.substr(pos);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
+#include "platform/Text.h"
 #include "procedure/modRigProcedure.h"
 #include "support/LineList.h"
 
@@ -83,8 +84,11 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Chunk tests: each writes its notes when it fires.
 [[nodiscard]] bool pritfSkipTagPresent();
-[[nodiscard]] bool pritfSkipTriggerPresent();
-[[nodiscard]] bool pritfAltBlockTriggerPresent();
+// The byte pairs of the chunk's lines, made by the first trigger walk that reaches a line
+// and used again by the next while the lines stay as they are.
+using LinePairs = std::vector<platform::BytePairs>;
+[[nodiscard]] bool pritfSkipTriggerPresent(LinePairs& pairs);
+[[nodiscard]] bool pritfAltBlockTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfUnpairedFence();
 [[nodiscard]] bool pritfMergedCodePresent();
 [[nodiscard]] bool pritfRuntimeModule();

@@ -163,7 +163,8 @@ void priApplyProcedure() {
   std::vector<std::string> notes;
   ChunkRebuild recoding;
   priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
-  if (pritfSkipTriggerPresent()) {
+  LinePairs pairs;  // both trigger walks see the same lines
+  if (pritfSkipTriggerPresent(pairs)) {
     if (tfCopy) {
       s.rawLines = std::move(*savedRaw);
       s.logicalLines = std::move(*savedLogical);
@@ -179,7 +180,7 @@ void priApplyProcedure() {
   LineList beginBlock;
   LineList exitBlock;
   LineList endBlock;
-  if (pritfAltBlockTriggerPresent()) {
+  if (pritfAltBlockTriggerPresent(pairs)) {
     templatedef_GetBlocks_ProcedureAlt(beginBlock, exitBlock, endBlock);
   } else {
     templatedef_GetBlocks_Procedure(beginBlock, exitBlock, endBlock);
