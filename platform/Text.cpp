@@ -156,6 +156,41 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
   return prinFindAnchored(hay, needle, from, prinAnchor(needle));
 }
 
+std::size_t findAsciiLetterNoCase(std::string_view hay, char letter, std::size_t from) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  // An ASCII letter's two cases differ in bit 5 alone, and no other byte joins them there.
+  const auto lower = static_cast<unsigned char>(letter | 0x20);
+  const std::uint64_t wanted = kOnes * lower;
+  const std::size_t size = hay.size();
+  std::size_t i = from;
+  while (i + 8 <= size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, hay.data() + i, 8);
+    const std::uint64_t diff = (word | (kOnes * 0x20)) ^ wanted;  // a zero byte where it stands
+    if (((diff - kOnes) & ~diff & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
+    for (const std::size_t end = i + 8; i < end; ++i) {
+      if ((static_cast<unsigned char>(hay[i]) | 0x20) == lower) return i;
+    }
+  }
+  if (i >= size) return std::string_view::npos;
+  if (size >= 8) {
+    // The last eight bytes, those before i masked off: most often none of them is it.
+    std::uint64_t word = 0;
+    std::memcpy(&word, hay.data() + size - 8, 8);
+    const std::uint64_t diff = (word | (kOnes * 0x20)) ^ wanted;
+    const std::uint64_t found = (diff - kOnes) & ~diff & kHighBits;
+    if ((found >> (8 * (i - (size - 8)))) == 0) return std::string_view::npos;
+  }
+  for (; i < size; ++i) {
+    if ((static_cast<unsigned char>(hay[i]) | 0x20) == lower) return i;
+  }
+  return std::string_view::npos;
+}
+
 CaselessFinder::CaselessFinder(std::string_view needle)
     : needle_(needle), nAnchor_(prinAnchor(needle)) {}
 

@@ -17,6 +17,10 @@ namespace platform {
 // Position of the first occurrence of needle at or after from, or npos; letter case ignored.
 [[nodiscard]] std::size_t findNoCase(std::string_view hay, std::string_view needle,
                                      std::size_t from = 0) noexcept;
+// Position of the first ASCII letter `letter` (in either case) at or after from, or npos;
+// eight bytes at a time, for a test that most lines fail.
+[[nodiscard]] std::size_t findAsciiLetterNoCase(std::string_view hay, char letter,
+                                                std::size_t from = 0) noexcept;
 // A text looked for in many others, letter case aside: what findNoCase does, with the
 // choice of the byte to look for first made once.
 class CaselessFinder {

@@ -47,12 +47,24 @@ int prinExitKind(std::string_view sLine, std::size_t nPos) {
   return -1;
 }
 
+// Where "Exit " stands at or after nFrom, letter case aside, or npos. Its "x" is looked
+// for first: few lines hold one.
+std::size_t prinFindExit(std::string_view sLine, std::size_t nFrom) {
+  for (std::size_t nX = platform::findAsciiLetterNoCase(sLine, 'x', nFrom + 1);
+       nX != std::string_view::npos; nX = platform::findAsciiLetterNoCase(sLine, 'x', nX + 1)) {
+    if ((sLine[nX - 1] | 0x20) == 'e' && platform::equalsNoCase(sLine.substr(nX - 1, 5), "Exit ")) {
+      return nX - 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Some exit keyword's first place in the line is behind its start: code stands before it.
 // One walk over the line's "Exit " finds each keyword's first place.
 bool pritfExitAfterStart(std::string_view sLine) {
   bool tfSeen[3] = {false, false, false};
-  for (std::size_t nPos = platform::findNoCase(sLine, "Exit "); nPos != std::string_view::npos;
-       nPos = platform::findNoCase(sLine, "Exit ", nPos + 1)) {
+  for (std::size_t nPos = prinFindExit(sLine, 0); nPos != std::string_view::npos;
+       nPos = prinFindExit(sLine, nPos + 1)) {
     const int nKind = prinExitKind(sLine, nPos);
     if (nKind < 0 || tfSeen[nKind]) continue;
     if (nPos > 0) return true;
@@ -61,14 +73,35 @@ bool pritfExitAfterStart(std::string_view sLine) {
   return false;
 }
 
+// The line's last three words (runs of non-blanks, as a split at blanks gives them);
+// false when it has fewer.
+bool pritfLastThreeWords(std::string_view sLine, std::string_view (&words)[3]) {
+  std::size_t nEnd = sLine.size();
+  for (int k = 2; k >= 0; --k) {
+    while (nEnd > 0 && sLine[nEnd - 1] == ' ') --nEnd;
+    if (nEnd == 0) return false;
+    std::size_t nBegin = nEnd;
+    while (nBegin > 0 && sLine[nBegin - 1] != ' ') --nBegin;
+    words[k] = sLine.substr(nBegin, nEnd - nBegin);
+    nEnd = nBegin;
+  }
+  return true;
+}
+
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
   if (!pritfExitAfterStart(sLogical)) return false;
-  LineList words;
-  text_Split(sLogical, " ", words);
-  const int n = words.ubound();
-  if (n <= 2 || !procedure_tfFoundExitOfProcedure(words[n - 1] + " " + words[n])) return false;
-  sWordBefore = words[n - 2];
+  text_CheckLength(sLogical);  // as a split of the line into words would
+  std::string_view words[3];
+  if (!pritfLastThreeWords(sLogical, words) || !platform::equalsNoCase(words[1], "Exit")) {
+    return false;
+  }
+  const std::string_view sKind = words[2];
+  if (!platform::equalsNoCase(sKind, "Sub") && !platform::equalsNoCase(sKind, "Function") &&
+      !platform::equalsNoCase(sKind, "Property")) {
+    return false;
+  }
+  sWordBefore = words[0];
   return true;
 }
 
@@ -224,20 +257,21 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
   return true;
 }
 
-bool pritfHoldsExit(const std::string& sLogical) {
-  for (std::size_t nPos = platform::findNoCase(sLogical, "Exit "); nPos != std::string::npos;
-       nPos = platform::findNoCase(sLogical, "Exit ", nPos + 1)) {
+bool pritfHoldsExit(std::string_view sLogical) {
+  for (std::size_t nPos = prinFindExit(sLogical, 0); nPos != std::string_view::npos;
+       nPos = prinFindExit(sLogical, nPos + 1)) {
     if (prinExitKind(sLogical, nPos) >= 0) return true;
   }
   return false;
 }
 
-// The re-coded lines of one line, or false when it stays as it is.
+// The re-coded lines of one line, or false when it stays as it is. Every shape that is
+// re-coded holds an exit statement: a line without one is told at once.
 bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
                      std::vector<std::string>& notes) {
+  if (!pritfHoldsExit(sLogical)) return false;
   if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
-  return pritfHoldsExit(sLogical) && !procedure_tfFoundExitOfProcedure(sLogical) &&
-         pritfReCodeWithElse(sRaw, out, notes);
+  return !procedure_tfFoundExitOfProcedure(sLogical) && pritfReCodeWithElse(sRaw, out, notes);
 }
 
 // The declaration keeps its line; statements behind it ("Sub F(): x = 1") move onto a
@@ -284,11 +318,14 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
 // The declaration first, so that the statements it held are re-coded like any others.
 void priReCodeDeclaration(std::vector<std::string>& notes) {
   SeriesState& s = state();
-  Recoded lines;
-  if (s.rawLines.empty() || !procedure_tfFoundBegOfProcedure(s.logicalLines[1]) ||
-      !pritfReCodeDeclaration(s.rawLines[1], lines, notes)) {
+  if (s.rawLines.empty()) return;
+  const std::string& sLogical = s.logicalLines[1];
+  // Statements behind the declaration need a colon between them: most lines are told by it.
+  if (s.rawLines[1].find(':') == std::string::npos || !procedure_tfFoundBegOfProcedure(sLogical)) {
     return;
   }
+  Recoded lines;
+  if (!pritfReCodeDeclaration(s.rawLines[1], lines, notes)) return;
   for (int i = 2; i <= s.rawLines.ubound(); ++i) {
     lines.raw.append(s.rawLines[i]);
     lines.logical.append(s.logicalLines[i]);
@@ -309,8 +346,10 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
     Recoded lines;  // one line's re-coded form, its room kept from line to line
     try {
       for (int i = 1; i <= nLast; ++i) {
-        lines.raw.clear();
-        lines.logical.clear();
+        if (!lines.raw.empty() || !lines.logical.empty()) {
+          lines.raw.clear();
+          lines.logical.clear();
+        }
         const bool tfEnd =
             i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
         const bool tfDone =
@@ -332,41 +371,66 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
   });
 }
 
-// The new chunk is about as long as the old one: room for it, and a little more, at once.
-ChunkRebuild::ChunkRebuild() {
-  const int nLines = state().rawLines.ubound();
-  raw_.reserve(nLines + 16);
-  logical_.reserve(nLines + 16);
-  moved_.reserve(static_cast<std::size_t>(nLines));
-}
-
 ChunkRebuild::~ChunkRebuild() {
   if (!committed_) rollBack();
 }
 
 void ChunkRebuild::keep(int nLine) {
-  SeriesState& s = state();
+  if (!tfMoving_ && nLine == nKeptInPlace_ + 1) {
+    // What moving it would check, at the same moment.
+    const SeriesState& s = state();
+    text_CheckLength(s.rawLines[nLine]);
+    text_CheckLength(s.logicalLines[nLine]);
+    nKeptInPlace_ = nLine;
+    return;
+  }
+  startMoving();
+  moveOver(state(), nLine);
+}
+
+void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
+  startMoving();
+  raw_.append(std::move(sRaw));
+  logical_.append(std::move(sLogical));
+}
+
+void ChunkRebuild::moveOver(SeriesState& s, int nLine) {
   if (raw_.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
   moved_.emplace_back(nLine, raw_.ubound() + 1);
   raw_.append(std::move(s.rawLines[nLine]));
   logical_.append(std::move(s.logicalLines[nLine]));
 }
 
-void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
-  raw_.append(std::move(sRaw));
-  logical_.append(std::move(sLogical));
+// The new chunk is about as long as the old one: room for it, and a little more, at once.
+// The lines kept in place so far move over first.
+void ChunkRebuild::startMoving() {
+  if (tfMoving_) return;
+  tfMoving_ = true;
+  SeriesState& s = state();
+  const int nLines = s.rawLines.ubound();
+  raw_.reserve(nLines + 16);
+  logical_.reserve(nLines + 16);
+  moved_.reserve(static_cast<std::size_t>(nLines));
+  for (int i = 1; i <= nKeptInPlace_; ++i) moveOver(s, i);
+  nKeptInPlace_ = 0;
 }
 
 void ChunkRebuild::commit() noexcept {
   SeriesState& s = state();
+  committed_ = true;
+  if (!tfMoving_ && nKeptInPlace_ == s.rawLines.ubound() &&
+      nKeptInPlace_ == s.logicalLines.ubound()) {
+    return;  // kept whole: nothing to undo either
+  }
+  startMoving();
   std::swap(s.rawLines, raw_);
   std::swap(s.logicalLines, logical_);
-  committed_ = true;
   undoable_ = true;
 }
 
 void ChunkRebuild::rollBack() noexcept {
   if (committed_) return;
+  nKeptInPlace_ = 0;
   SeriesState& s = state();
   for (const auto& [nOld, nNew] : moved_) {
     if (nNew <= raw_.ubound()) s.rawLines[nOld] = std::move(raw_[nNew]);

@@ -352,14 +352,24 @@ std::string procedure_sTrimNoise(const std::string& sText) {
   return std::string(procedure_svTrimNoise(sText));
 }
 
+namespace {
+
+// The letters of Rem stand somewhere in the text, letter case aside: each "m" is looked at.
+bool pritfHoldsRem(std::string_view sText) noexcept {
+  for (std::size_t nM = platform::findAsciiLetterNoCase(sText, 'm', 2);
+       nM != std::string_view::npos; nM = platform::findAsciiLetterNoCase(sText, 'm', nM + 1)) {
+    if ((sText[nM - 2] | 0x20) == 'r' && (sText[nM - 1] | 0x20) == 'e') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // One walk over the line: the first apostrophe outside string literals, or a Rem
 // statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
   // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
-  if (sText.find('\'') == std::string_view::npos &&
-      platform::findNoCase(sText, "rem") == std::string_view::npos) {
-    return sText.size();
-  }
+  if (sText.find('\'') == std::string_view::npos && !pritfHoldsRem(sText)) return sText.size();
   bool tfInString = false;
   bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
