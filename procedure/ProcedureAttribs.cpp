@@ -64,9 +64,33 @@ struct FoundNameView {
   bool tfTypeChar = false;
 };
 
+// Some word of the head begins with Sub, Function or Property and a blank: every keyword
+// does, so a head without one (most lines that hold a "(") holds none. One walk.
+bool pritfMayHoldKeyword(std::string_view sHead) noexcept {
+  for (std::size_t nPos = 0; nPos < sHead.size(); ++nPos) {
+    if (nPos > 0 && sHead[nPos - 1] != ' ') continue;
+    const std::string_view sRest = sHead.substr(nPos);
+    switch (sHead[nPos] | 0x20) {
+      case 's':
+        if (tfStartsWithNoCase(sRest, "Sub ")) return true;
+        break;
+      case 'f':
+        if (tfStartsWithNoCase(sRest, "Function ")) return true;
+        break;
+      case 'p':
+        if (tfStartsWithNoCase(sRest, "Property ")) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
 // The name behind the first keyword that gives one word; words before it play no part.
 // sHead is the line before its "(".
 FoundNameView priFindNameView(std::string_view sHead) noexcept {
+  if (!pritfMayHoldKeyword(sHead)) return {};
   for (const Keyword& keyword : kKeywords) {
     const std::string_view sKeyword = keyword.sText;
     const std::size_t nPos = prinFindKeyword(sHead, sKeyword);

@@ -48,8 +48,13 @@ int nIndentation(const std::string& sText) noexcept {
 }
 
 std::string sLogicalLineOf(const std::string& sRawLine) {
-  std::string sLogical;
   const std::string_view sRaw = sRawLine;
+  if (sRaw.find('\n') == std::string_view::npos && sRaw.find('\r') == std::string_view::npos) {
+    // One physical line, as most are: its code, built at once.
+    const std::string_view sCode = procedure_svTrimNoise(sRaw);
+    return std::string(sCode.substr(0, procedure_nCodeLength(sCode)));
+  }
+  std::string sLogical;
   std::size_t nPos = 0;
   for (;;) {
     const std::size_t nBreak = sRaw.find_first_of("\r\n", nPos);

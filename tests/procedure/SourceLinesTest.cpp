@@ -72,6 +72,11 @@ TEST_F(ProcedureTrimComments, CommentsGoExceptControlTagLines) {
       {"REM", ""},
       {"x = 1: Rem Exit Sub", "x = 1:"},
       {R"(s = "Rem": Remark = 1)", R"(s = "Rem": Remark = 1)"},
+      {"x = 1: rEM note", "x = 1:"},
+      {"  rem", ""},
+      {"Ream = 1: Remark = 2", "Ream = 1: Remark = 2"},
+      {"Re", "Re"},
+      {"em", "em"},
       {"x = 1", "x = 1"},
       {"", ""},
   };
