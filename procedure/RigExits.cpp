@@ -334,41 +334,82 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
   s.logicalLines = std::move(lines.logical);
 }
 
-// Builds the chunk anew in one pass; after an error the chunk stays as it was.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
+// Few lines of a chunk are re-coded: each is replaced where it stands, the others stay as
+// they are. After an error the chunk stays as it was. A chunk that would grow beyond the
+// lists' limit fails (6 "Overflow") at the line where the rebuilt chunk would overflow:
+// from where it no longer fits in place, the lines are only counted up to that point.
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
-    ChunkRebuild local;
-    ChunkRebuild& rebuild = undo != nullptr ? *undo : local;
+    ChunkEdits local;
+    ChunkEdits& edits = undo != nullptr ? *undo : local;
     Recoded lines;  // one line's re-coded form, its room kept from line to line
     try {
+      int nAdded = 0;      // lines the re-coded chunk has beyond the old one so far
+      int nInPlace = 0;    // of these, those in the lists
+      bool tfFits = true;  // the re-coded chunk fits in the lists
       for (int i = 1; i <= nLast; ++i) {
         if (!lines.raw.empty() || !lines.logical.empty()) {
           lines.raw.clear();
           lines.logical.clear();
         }
-        const bool tfEnd =
-            i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
-        const bool tfDone =
-            (tfEnd && pritfReCodeEndLine(s.rawLines[i], nIndent, lines, notes)) ||
-            (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
+        const int nAt = i + nInPlace;
+        const std::string& sRaw = s.rawLines[nAt];
+        const std::string& sLogical = s.logicalLines[nAt];
+        const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(sLogical);
+        const bool tfDone = (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
+                            (i > 1 && !tfEnd && pritfReCodeLine(sRaw, sLogical, lines, notes));
+        const int nBefore = i - 1 + nAdded;  // lines of the re-coded chunk before this one's
         if (!tfDone) {
-          rebuild.keep(i);
+          text_CheckLength(sRaw);
+          text_CheckLength(sLogical);
+          if (nBefore >= kMaxLines) vb::raise(vb::kErrOverflow);
           continue;
         }
-        for (int j = 1; j <= lines.raw.ubound(); ++j) {
-          rebuild.add(std::move(lines.raw[j]), std::move(lines.logical[j]));
-        }
+        const int nCount = lines.raw.ubound();
+        if (nBefore + nCount > kMaxLines) vb::raise(vb::kErrOverflow);
+        nAdded += nCount - 1;
+        tfFits = tfFits && nLast + nAdded <= kMaxLines;
+        if (!tfFits) continue;
+        edits.replace(nAt, lines.raw, lines.logical);
+        nInPlace = nAdded;
       }
     } catch (...) {
-      rebuild.rollBack();
+      edits.undo();
       throw;
     }
-    rebuild.commit();
   });
+}
+
+void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
+  SeriesState& s = state();
+  const int nCount = raw.ubound();
+  int nStart = nLine + 1;
+  list_InsertLines(s.rawLines, nStart, nCount - 1);
+  nStart = nLine + 1;
+  list_InsertLines(s.logicalLines, nStart, nCount - 1);
+  edits_.push_back({nLine, nCount, std::move(s.rawLines[nLine]), std::move(s.logicalLines[nLine])});
+  for (int j = 1; j <= nCount; ++j) {
+    s.rawLines[nLine + j - 1] = std::move(raw[j]);
+    s.logicalLines[nLine + j - 1] = std::move(logical[j]);
+  }
+}
+
+void ChunkEdits::undo() noexcept {
+  SeriesState& s = state();
+  for (auto edit = edits_.rbegin(); edit != edits_.rend(); ++edit) {
+    for (LineList* list : {&s.rawLines, &s.logicalLines}) {
+      int nStart = edit->nLine + 1;
+      int nCount = edit->nCount - 1;
+      list_DeleteLines(*list, nStart, nCount);
+    }
+    s.rawLines[edit->nLine] = std::move(edit->sRaw);
+    s.logicalLines[edit->nLine] = std::move(edit->sLogical);
+  }
+  edits_.clear();
 }
 
 ChunkRebuild::~ChunkRebuild() {

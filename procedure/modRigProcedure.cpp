@@ -166,7 +166,7 @@ void priApplyProcedure() {
     priRemoveBlocks_Procedure(false);
   }
   std::vector<std::string> notes;
-  ChunkRebuild recoding;
+  ChunkEdits recoding;
   priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
   LinePairs pairs;  // both trigger walks see the same lines
   if (pritfSkipTriggerPresent(pairs)) {

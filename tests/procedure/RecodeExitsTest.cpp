@@ -203,4 +203,24 @@ TEST_F(ProcedureRecode, ASkippedProcedureKeepsItsText) {
   }
 }
 
+// A chunk that re-coding would grow beyond the 32767 lines a list holds stays as it was
+// and reports 6 "Overflow"; every line before the limit is still looked at, so all three
+// re-codings are noted although only the first fits.
+TEST_F(ProcedureRecode, AChunkGrownBeyondTheLineLimitStaysAsItWas) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  Lines chunk = {"Sub A()", "  If a Then Exit Sub", "  If b Then Exit Sub", "  If c Then Exit Sub"};
+  chunk.resize(32763, "  x = 1");
+  chunk.push_back("End Sub");
+  startLog();
+  EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+  const std::string log = logText();
+  EXPECT_NE(log.find("Overflow (6)"), std::string::npos);
+  std::size_t notes = 0;
+  for (std::size_t at = log.find("Recoded in-line If"); at != std::string::npos;
+       at = log.find("Recoded in-line If", at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 3u);
+}
+
 }  // namespace
