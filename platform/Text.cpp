@@ -7,45 +7,7 @@
 namespace platform {
 namespace {
 
-// Windows-1252 letters outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
-constexpr unsigned char kUpperExtra[] = {0x8A, 0x8C, 0x8E, 0x9F};
-constexpr unsigned char kLowerExtra[] = {0x9A, 0x9C, 0x9E, 0xFF};
-
-constexpr char priFoldUpper(unsigned char u) {
-  const char c = static_cast<char>(u);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-  // 0xF7 is the division sign and has no upper-case form.
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-  for (std::size_t i = 0; i < std::size(kLowerExtra); ++i) {
-    if (u == kLowerExtra[i]) return static_cast<char>(kUpperExtra[i]);
-  }
-  return c;
-}
-
-constexpr char priFoldLower(unsigned char u) {
-  const char c = static_cast<char>(u);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-  // 0xD7 is the multiplication sign and has no lower-case form.
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-  for (std::size_t i = 0; i < std::size(kUpperExtra); ++i) {
-    if (u == kUpperExtra[i]) return static_cast<char>(kLowerExtra[i]);
-  }
-  return c;
-}
-
-// Each byte's other-case form, worked out once: the folds run for every byte of a module.
-struct CaseTables {
-  std::array<char, 256> upper{};
-  std::array<char, 256> lower{};
-  constexpr CaseTables() {
-    for (int i = 0; i < 256; ++i) {
-      upper[i] = priFoldUpper(static_cast<unsigned char>(i));
-      lower[i] = priFoldLower(static_cast<unsigned char>(i));
-    }
-  }
-};
-
-constexpr CaseTables kCase;
+using detail::kCase;
 
 // How often each byte turns up in VB source, roughly (higher: more often); letters rank
 // alike in both cases. The rarest byte of a search text is the one looked for first.
@@ -79,14 +41,6 @@ const char* prisNextByte(const char* next, const char* pos, const char* last, ch
 
 }  // namespace
 
-char toUpper(char c) noexcept {
-  return kCase.upper[static_cast<unsigned char>(c)];
-}
-
-char toLower(char c) noexcept {
-  return kCase.lower[static_cast<unsigned char>(c)];
-}
-
 std::string sUpper(std::string_view text) {
   std::string s(text);
   std::transform(s.begin(), s.end(), s.begin(), toUpper);
@@ -97,14 +51,6 @@ std::string sLower(std::string_view text) {
   std::string s(text);
   std::transform(s.begin(), s.end(), s.begin(), toLower);
   return s;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (toLower(a[i]) != toLower(b[i])) return false;
-  }
-  return true;
 }
 
 namespace {
