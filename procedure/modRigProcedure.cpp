@@ -368,26 +368,48 @@ bool pritfHoldsRem(std::string_view sText) noexcept {
   return false;
 }
 
+// The code's length when the comment begins with the apostrophe at nApostrophe: a line
+// that is all comment keeps it only as a fence or skip tag.
+std::size_t prinCodeBeforeApostrophe(std::string_view sText, std::size_t nApostrophe) noexcept {
+  if (nApostrophe > 0) return platform::trimRightBlanks(sText.substr(0, nApostrophe)).size();
+  const SeriesState& s = state();
+  const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
+                            tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
+  return tfControlTag ? sText.size() : 0;
+}
+
+// The code's length when a comment can begin only with an apostrophe (the first outside
+// literals): from literal to literal, past the apostrophes inside them.
+std::size_t prinCodeLengthBeforeApostrophe(std::string_view sText,
+                                           std::size_t nApostrophe) noexcept {
+  for (std::size_t nQuote = sText.find('"'); nQuote < nApostrophe;
+       nQuote = sText.find('"', nQuote)) {
+    const std::size_t nClose = sText.find('"', nQuote + 1);
+    if (nClose == std::string_view::npos) return sText.size();  // the rest is a literal
+    nQuote = nClose + 1;
+    if (nApostrophe < nQuote) nApostrophe = sText.find('\'', nQuote);
+  }
+  return nApostrophe == std::string_view::npos ? sText.size()
+                                               : prinCodeBeforeApostrophe(sText, nApostrophe);
+}
+
 }  // namespace
 
 // One walk over the line: the first apostrophe outside string literals, or a Rem
 // statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
   // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
-  if (sText.find('\'') == std::string_view::npos && !pritfHoldsRem(sText)) return sText.size();
+  const std::size_t nFirstApostrophe = sText.find('\'');
+  const bool tfRem = pritfHoldsRem(sText);
+  if (nFirstApostrophe == std::string_view::npos && !tfRem) return sText.size();
+  if (!tfRem) return prinCodeLengthBeforeApostrophe(sText, nFirstApostrophe);
   bool tfInString = false;
   bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
     const char c = sText[i];
     if (c == '"') tfInString = !tfInString;
     if (tfInString) continue;
-    if (c == '\'') {
-      if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
-      const SeriesState& s = state();
-      const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
-                                tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
-      return tfControlTag ? sText.size() : 0;
-    }
+    if (c == '\'') return prinCodeBeforeApostrophe(sText, i);
     if (tfStatementStart && (c == 'R' || c == 'r') && tfStartsWithNoCase(sText.substr(i), "Rem") &&
         (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
       return platform::trimRightBlanks(sText.substr(0, i)).size();
