@@ -201,8 +201,8 @@ bool pritfReservedWord(std::string_view sWord) {
 
 class Parser {
  public:
-  Parser(const std::string& s, std::vector<Token> tokens, InLineExit& out)
-      : s_(s), tokens_(std::move(tokens)), out_(out) {}
+  Parser(const std::string& s, const std::vector<Token>& tokens, InLineExit& out)
+      : s_(s), tokens_(tokens), out_(out) {}
 
   bool parse() {
     std::size_t i = 0;
@@ -348,34 +348,41 @@ class Parser {
   }
 
   const std::string& s_;
-  std::vector<Token> tokens_;
+  const std::vector<Token>& tokens_;
   InLineExit& out_;
 };
+
+// The tokens of the line being read: one list, its room kept from line to line.
+std::vector<Token>& priTokenList() {
+  thread_local std::vector<Token> tokens;
+  tokens.clear();
+  return tokens;
+}
 
 }  // namespace
 
 bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed) {
   parsed = StatementLine{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   InLineExit unused;
-  Parser(sRawLine, std::move(tokens), unused).splitStatements(parsed);
+  Parser(sRawLine, tokens, unused).splitStatements(parsed);
   return true;
 }
 
 bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
   parsed = ExitWithElse{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   InLineExit unused;
-  return Parser(sRawLine, std::move(tokens), unused).parseWithElse(parsed);
+  return Parser(sRawLine, tokens, unused).parseWithElse(parsed);
 }
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
   parsed = InLineExit{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
-  return Parser(sRawLine, std::move(tokens), parsed).parse();
+  return Parser(sRawLine, tokens, parsed).parse();
 }
 
 }  // namespace rigproc

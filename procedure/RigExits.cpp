@@ -118,12 +118,20 @@ std::string prisTrimPieceEnd(std::string s) {
   }
 }
 
-std::string prisPiece(const std::string& sRaw, TextRange range) {
-  return sRaw.substr(range.nBegin, range.nEnd - range.nBegin);
+std::string_view svPiece(const std::string& sRaw, TextRange range) {
+  return std::string_view(sRaw).substr(range.nBegin, range.nEnd - range.nBegin);
 }
 
-std::string prisIndent(int nColumns) {
-  return std::string(static_cast<std::size_t>(nColumns), ' ');
+std::string_view svFrom(const std::string& sRaw, std::size_t nBegin) {
+  return std::string_view(sRaw).substr(nBegin);
+}
+
+// The text behind nColumns blanks, made at once.
+std::string prisIndented(int nColumns, std::string_view sText) {
+  std::string s;
+  s.reserve(static_cast<std::size_t>(nColumns) + sText.size());
+  s.append(static_cast<std::size_t>(nColumns), ' ').append(sText);
+  return s;
 }
 
 // Statements before the exit on the exit's own level: "a: b: Exit Sub" keeps "a: b" on
@@ -136,7 +144,7 @@ void priSplitMultiStatement(const std::string& sRaw, const InLineExit& p, int n,
     if (!sKept.empty() && sKept.back() == ':') sKept.pop_back();
     out.add(sKept);
   }
-  out.add(prisIndent(n) + sRaw.substr(p.nExitBegin));
+  out.add(prisIndented(n, svFrom(sRaw, p.nExitBegin)));
 }
 
 // Single-line Ifs become block Ifs, nested as they were; the statements inside each Then
@@ -148,17 +156,18 @@ void priSplitInLineIf(const std::string& sRaw, const InLineExit& p, int n, Recod
     out.add(prisTrimPieceEnd(sRaw.substr(0, p.ifs[0].nEnd)));
   } else {
     out.add(sRaw.substr(0, top.back().nEnd));
-    out.add(prisIndent(n) + prisPiece(sRaw, p.ifs[0]));
+    out.add(prisIndented(n, svPiece(sRaw, p.ifs[0])));
   }
   const int nDepth = static_cast<int>(p.ifs.size());
   for (int k = 1; k <= nDepth; ++k) {
-    const std::string sIndent = prisIndent(n + k * nTab);
+    const int nIndent = n + k * nTab;
     for (const TextRange& statement : p.levels[static_cast<std::size_t>(k)]) {
-      out.add(sIndent + prisPiece(sRaw, statement));
+      out.add(prisIndented(nIndent, svPiece(sRaw, statement)));
     }
-    if (k < nDepth) out.add(sIndent + prisPiece(sRaw, p.ifs[static_cast<std::size_t>(k)]));
+    if (k < nDepth)
+      out.add(prisIndented(nIndent, svPiece(sRaw, p.ifs[static_cast<std::size_t>(k)])));
   }
-  out.add(prisIndent(n + nDepth * nTab) + sRaw.substr(p.nExitBegin));
+  out.add(prisIndented(n + nDepth * nTab, svFrom(sRaw, p.nExitBegin)));
   for (int k = nDepth; k >= 1; --k) out.addEndIf(n + (k - 1) * nTab);
 }
 
@@ -208,15 +217,14 @@ bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Rec
 void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, int nIndent,
                  bool tfTop, Recoded& out) {
   const int nTab = state().nTabWidth;
-  const std::string sIndent = prisIndent(nIndent);
   std::size_t nFrom = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const LineItem& item = items[i];
     if (item.tfIf) {
-      out.add(sIndent + prisPiece(sRaw, item.range));
+      out.add(prisIndented(nIndent, svPiece(sRaw, item.range)));
       priAddItems(sRaw, item.thenPart, nIndent + nTab, false, out);
       if (item.tfElse) {
-        out.add(sIndent + "Else");
+        out.add(prisIndented(nIndent, "Else"));
         priAddItems(sRaw, item.elsePart, nIndent + nTab, false, out);
       }
       out.addEndIf(nIndent);
@@ -227,7 +235,7 @@ void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, in
         tfTop && !item.tfExit && i + 1 < items.size() && !items[i + 1].tfExit && !items[i + 1].tfIf;
     if (tfJoin) continue;
     const std::size_t nBegin = items[nFrom].range.nBegin;
-    out.add(sIndent + sRaw.substr(nBegin, item.range.nEnd - nBegin));
+    out.add(prisIndented(nIndent, std::string_view(sRaw).substr(nBegin, item.range.nEnd - nBegin)));
     nFrom = i + 1;
   }
 }
@@ -282,7 +290,7 @@ bool pritfReCodeDeclaration(const std::string& sRaw, Recoded& out,
   if (!tfSplitStatements(sRaw, parsed) || parsed.statements.size() < 2) return false;
   out.add(prisTrimPieceEnd(sRaw.substr(0, parsed.statements[0].nEnd)));
   const int n = prinCountLeadingSpaces(sRaw) + state().nTabWidth;
-  out.add(prisIndent(n) + sRaw.substr(parsed.statements[1].nBegin));
+  out.add(prisIndented(n, svFrom(sRaw, parsed.statements[1].nBegin)));
   notes.push_back("        Recoded declaration line: " + sRaw);
   return true;
 }
@@ -306,9 +314,9 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
   if (nCount >= 2) {
     const std::size_t nFrom = parsed.statements.front().nBegin;
     const std::size_t nTo = parsed.statements[nCount - 2].nEnd;
-    out.add(prisIndent(nStatements) + prisTrimPieceEnd(sRaw.substr(nFrom, nTo - nFrom)));
+    out.add(prisIndented(nStatements, prisTrimPieceEnd(sRaw.substr(nFrom, nTo - nFrom))));
   }
-  out.add(prisIndent(n) + sRaw.substr(last.nBegin));
+  out.add(prisIndented(n, svFrom(sRaw, last.nBegin)));
   notes.push_back("        Recoded end line: " + sRaw);
   return true;
 }
