@@ -420,66 +420,41 @@ void ChunkEdits::undo() noexcept {
   edits_.clear();
 }
 
+// The new chunk is about as long as the old one: room for it, and a little more, at once.
+ChunkRebuild::ChunkRebuild() {
+  const int nLines = state().rawLines.ubound();
+  raw_.reserve(nLines + 16);
+  logical_.reserve(nLines + 16);
+  moved_.reserve(static_cast<std::size_t>(nLines));
+}
+
 ChunkRebuild::~ChunkRebuild() {
   if (!committed_) rollBack();
 }
 
 void ChunkRebuild::keep(int nLine) {
-  if (!tfMoving_ && nLine == nKeptInPlace_ + 1) {
-    // What moving it would check, at the same moment.
-    const SeriesState& s = state();
-    text_CheckLength(s.rawLines[nLine]);
-    text_CheckLength(s.logicalLines[nLine]);
-    nKeptInPlace_ = nLine;
-    return;
-  }
-  startMoving();
-  moveOver(state(), nLine);
-}
-
-void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
-  startMoving();
-  raw_.append(std::move(sRaw));
-  logical_.append(std::move(sLogical));
-}
-
-void ChunkRebuild::moveOver(SeriesState& s, int nLine) {
+  SeriesState& s = state();
   if (raw_.ubound() >= kMaxLines) vb::raise(vb::kErrOverflow);
   moved_.emplace_back(nLine, raw_.ubound() + 1);
   raw_.append(std::move(s.rawLines[nLine]));
   logical_.append(std::move(s.logicalLines[nLine]));
 }
 
-// The new chunk is about as long as the old one: room for it, and a little more, at once.
-// The lines kept in place so far move over first.
-void ChunkRebuild::startMoving() {
-  if (tfMoving_) return;
-  tfMoving_ = true;
-  SeriesState& s = state();
-  const int nLines = s.rawLines.ubound();
-  raw_.reserve(nLines + 16);
-  logical_.reserve(nLines + 16);
-  moved_.reserve(static_cast<std::size_t>(nLines));
-  for (int i = 1; i <= nKeptInPlace_; ++i) moveOver(s, i);
-  nKeptInPlace_ = 0;
+void ChunkRebuild::add(std::string sRaw, std::string sLogical) {
+  raw_.append(std::move(sRaw));
+  logical_.append(std::move(sLogical));
 }
 
 void ChunkRebuild::commit() noexcept {
   SeriesState& s = state();
-  committed_ = true;
-  if (!tfMoving_ && nKeptInPlace_ == s.rawLines.ubound() &&
-      nKeptInPlace_ == s.logicalLines.ubound()) {
-    return;  // kept whole: nothing to undo either
-  }
-  startMoving();
   std::swap(s.rawLines, raw_);
   std::swap(s.logicalLines, logical_);
+  committed_ = true;
   undoable_ = true;
 }
 
 void ChunkRebuild::rollBack() noexcept {
   if (committed_) return;
-  nKeptInPlace_ = 0;
   SeriesState& s = state();
   for (const auto& [nOld, nNew] : moved_) {
     if (nNew <= raw_.ubound()) s.rawLines[nOld] = std::move(raw_[nNew]);

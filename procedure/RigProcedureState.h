@@ -48,12 +48,10 @@ struct SeriesState {
 
 // Builds the chunk's lists anew in one pass. The lines that stay move over rather than
 // being copied; unless commit() is reached they move back, so after an error the chunk
-// is as it was. After commit(), undo() can still put the old chunk back. Lines kept from
-// the chunk's start stay where they are until something else comes: a chunk kept whole
-// costs no moves at all.
+// is as it was. After commit(), undo() can still put the old chunk back.
 class ChunkRebuild {
  public:
-  ChunkRebuild() = default;
+  ChunkRebuild();
   ~ChunkRebuild();
   ChunkRebuild(const ChunkRebuild&) = delete;
   ChunkRebuild& operator=(const ChunkRebuild&) = delete;
@@ -67,14 +65,9 @@ class ChunkRebuild {
   void undo() noexcept;
 
  private:
-  void moveOver(SeriesState& s, int nLine);
-  void startMoving();
-
   LineList raw_;
   LineList logical_;
   std::vector<std::pair<int, int>> moved_;  // (line of the old chunk, line of the new)
-  int nKeptInPlace_ = 0;                    // lines 1 to this are kept and not yet moved
-  bool tfMoving_ = false;
   bool committed_ = false;
   bool undoable_ = false;
 };
