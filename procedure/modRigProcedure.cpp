@@ -38,8 +38,12 @@ bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
 }
 
 int nIndentation(const std::string& sText) noexcept {
-  int nCount = 0;
-  for (const char c : sText) {
+  // Blanks first, as most indentations are nothing else.
+  std::size_t i = sText.find_first_not_of(' ');
+  if (i == std::string::npos) return static_cast<int>(sText.size());
+  int nCount = static_cast<int>(i);
+  for (; i < sText.size(); ++i) {
+    const char c = sText[i];
     const auto u = static_cast<unsigned char>(c);
     if (u > 32) break;
     nCount += c == '\t' ? state().nTabWidth : 1;
