@@ -146,16 +146,16 @@ std::size_t CaselessFinder::find(std::string_view hay, std::size_t from) const n
 
 namespace {
 
-// A pair's hash: its first byte's folded form times 31 (which spreads letters over the
-// 256 values) against its second byte's folded form.
+// A pair's hash: a scrambled value of its first byte's folded form against another of its
+// second byte's, in the low six bits, so that the pairs of letters spread over them all.
 struct PairTables {
   std::array<unsigned char, 256> first{};
   std::array<unsigned char, 256> second{};
   constexpr PairTables() {
     for (int i = 0; i < 256; ++i) {
-      const auto folded = static_cast<unsigned char>(kCase.lower[i]);
-      first[i] = static_cast<unsigned char>(folded * 31);
-      second[i] = folded;
+      const auto folded = static_cast<std::uint32_t>(static_cast<unsigned char>(kCase.lower[i]));
+      first[i] = static_cast<unsigned char>((folded * 0x9E3779B1U) >> 24);
+      second[i] = static_cast<unsigned char>(((folded + 0x5A) * 0x85EBCA6BU) >> 24);
     }
   }
 };
@@ -169,8 +169,7 @@ BytePairs::BytePairs(std::string_view text) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const end = p + text.size();
   for (unsigned prev = kPair.first[*p++]; p != end; ++p) {
-    const unsigned hash = prev ^ kPair.second[*p];
-    bits_[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+    bits_ |= std::uint64_t{1} << ((prev ^ kPair.second[*p]) & 63);
     prev = kPair.first[*p];
   }
 }

@@ -90,7 +90,7 @@ class CaselessFinder {
   std::size_t nAnchor_ = 0;
 };
 // The pairs of neighbouring bytes a text holds, letter case aside, hashed into a set of
-// 256: a text cannot hold another (nor match a pattern that needs it) when it lacks one
+// 64: a text cannot hold another (nor match a pattern that needs it) when it lacks one
 // of that one's pairs. One pass builds it, so a line's set serves many tests.
 class BytePairs {
  public:
@@ -98,12 +98,11 @@ class BytePairs {
   explicit BytePairs(std::string_view text) noexcept;
   // Every pair of part stands in this set (perhaps as another pair of the same hash).
   [[nodiscard]] bool tfMayHold(const BytePairs& part) const noexcept {
-    return ((part.bits_[0] & ~bits_[0]) | (part.bits_[1] & ~bits_[1]) |
-            (part.bits_[2] & ~bits_[2]) | (part.bits_[3] & ~bits_[3])) == 0;
+    return (part.bits_ & ~bits_) == 0;
   }
 
  private:
-  std::array<std::uint64_t, 4> bits_{};
+  std::uint64_t bits_ = 0;
 };
 // Trims blanks (the space character only; tabs stay).
 [[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
