@@ -344,8 +344,9 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 
 // Few lines of a chunk are re-coded: each is replaced where it stands, the others stay as
 // they are. After an error the chunk stays as it was. A chunk that would grow beyond the
-// lists' limit fails (6 "Overflow") at the line where the rebuilt chunk would overflow:
-// from where it no longer fits in place, the lines are only counted up to that point.
+// lists' limit fails (6 "Overflow") at the line that takes the re-coded chunk, counted from
+// its start, past the limit; from where the lists can no longer take it, lines are only
+// counted, so the lines before that one are still looked at and noted.
 void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
