@@ -7,45 +7,7 @@
 namespace platform {
 namespace {
 
-// Windows-1252 letters outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
-constexpr unsigned char kUpperExtra[] = {0x8A, 0x8C, 0x8E, 0x9F};
-constexpr unsigned char kLowerExtra[] = {0x9A, 0x9C, 0x9E, 0xFF};
-
-constexpr char priFoldUpper(unsigned char u) {
-  const char c = static_cast<char>(u);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-  // 0xF7 is the division sign and has no upper-case form.
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
-  for (std::size_t i = 0; i < std::size(kLowerExtra); ++i) {
-    if (u == kLowerExtra[i]) return static_cast<char>(kUpperExtra[i]);
-  }
-  return c;
-}
-
-constexpr char priFoldLower(unsigned char u) {
-  const char c = static_cast<char>(u);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-  // 0xD7 is the multiplication sign and has no lower-case form.
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-  for (std::size_t i = 0; i < std::size(kUpperExtra); ++i) {
-    if (u == kUpperExtra[i]) return static_cast<char>(kLowerExtra[i]);
-  }
-  return c;
-}
-
-// Each byte's other-case form, worked out once: the folds run for every byte of a module.
-struct CaseTables {
-  std::array<char, 256> upper{};
-  std::array<char, 256> lower{};
-  constexpr CaseTables() {
-    for (int i = 0; i < 256; ++i) {
-      upper[i] = priFoldUpper(static_cast<unsigned char>(i));
-      lower[i] = priFoldLower(static_cast<unsigned char>(i));
-    }
-  }
-};
-
-constexpr CaseTables kCase;
+using detail::kCase;
 
 // How often each byte turns up in VB source, roughly (higher: more often); letters rank
 // alike in both cases. The rarest byte of a search text is the one looked for first.
@@ -79,14 +41,6 @@ const char* prisNextByte(const char* next, const char* pos, const char* last, ch
 
 }  // namespace
 
-char toUpper(char c) noexcept {
-  return kCase.upper[static_cast<unsigned char>(c)];
-}
-
-char toLower(char c) noexcept {
-  return kCase.lower[static_cast<unsigned char>(c)];
-}
-
 std::string sUpper(std::string_view text) {
   std::string s(text);
   std::transform(s.begin(), s.end(), s.begin(), toUpper);
@@ -97,14 +51,6 @@ std::string sLower(std::string_view text) {
   std::string s(text);
   std::transform(s.begin(), s.end(), s.begin(), toLower);
   return s;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (toLower(a[i]) != toLower(b[i])) return false;
-  }
-  return true;
 }
 
 namespace {
@@ -156,11 +102,76 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
   return prinFindAnchored(hay, needle, from, prinAnchor(needle));
 }
 
+std::size_t findAsciiLetterNoCase(std::string_view hay, char letter, std::size_t from) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  // An ASCII letter's two cases differ in bit 5 alone, and no other byte joins them there.
+  const auto lower = static_cast<unsigned char>(letter | 0x20);
+  const std::uint64_t wanted = kOnes * lower;
+  const std::size_t size = hay.size();
+  std::size_t i = from;
+  while (i + 8 <= size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, hay.data() + i, 8);
+    const std::uint64_t diff = (word | (kOnes * 0x20)) ^ wanted;  // a zero byte where it stands
+    if (((diff - kOnes) & ~diff & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
+    for (const std::size_t end = i + 8; i < end; ++i) {
+      if ((static_cast<unsigned char>(hay[i]) | 0x20) == lower) return i;
+    }
+  }
+  if (i >= size) return std::string_view::npos;
+  if (size >= 8) {
+    // The last eight bytes, those before i masked off: most often none of them is it.
+    std::uint64_t word = 0;
+    std::memcpy(&word, hay.data() + size - 8, 8);
+    const std::uint64_t diff = (word | (kOnes * 0x20)) ^ wanted;
+    const std::uint64_t found = (diff - kOnes) & ~diff & kHighBits;
+    if ((found >> (8 * (i - (size - 8)))) == 0) return std::string_view::npos;
+  }
+  for (; i < size; ++i) {
+    if ((static_cast<unsigned char>(hay[i]) | 0x20) == lower) return i;
+  }
+  return std::string_view::npos;
+}
+
 CaselessFinder::CaselessFinder(std::string_view needle)
     : needle_(needle), nAnchor_(prinAnchor(needle)) {}
 
 std::size_t CaselessFinder::find(std::string_view hay, std::size_t from) const noexcept {
   return prinFindAnchored(hay, needle_, from, nAnchor_);
+}
+
+namespace {
+
+// A pair's hash: a scrambled value of its first byte's folded form against another of its
+// second byte's, in the low six bits, so that the pairs of letters spread over them all.
+struct PairTables {
+  std::array<unsigned char, 256> first{};
+  std::array<unsigned char, 256> second{};
+  constexpr PairTables() {
+    for (int i = 0; i < 256; ++i) {
+      const auto folded = static_cast<std::uint32_t>(static_cast<unsigned char>(kCase.lower[i]));
+      first[i] = static_cast<unsigned char>((folded * 0x9E3779B1U) >> 24);
+      second[i] = static_cast<unsigned char>(((folded + 0x5A) * 0x85EBCA6BU) >> 24);
+    }
+  }
+};
+
+constexpr PairTables kPair;
+
+}  // namespace
+
+BytePairs::BytePairs(std::string_view text) noexcept {
+  if (text.empty()) return;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  for (unsigned prev = kPair.first[*p++]; p != end; ++p) {
+    bits_ |= std::uint64_t{1} << ((prev ^ kPair.second[*p]) & 63);
+    prev = kPair.first[*p];
+  }
 }
 
 std::string_view trimLeftBlanks(std::string_view text) noexcept {

@@ -58,17 +58,29 @@ int prinLineCount() {
 
 enum class Fired { No, Trigger, LineCount };
 
-// The walk shared by both trigger sets; sWhat begins each note.
+// The walk shared by both trigger sets; sWhat begins each note. A line's byte pairs rule
+// out most triggers before any search; the line without its literals is made only for a
+// trigger they leave.
 Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
-                      const std::string& sWhat) {
+                      const std::string& sWhat, LinePairs& linePairs) {
   const SeriesState& s = state();
   std::string sStripped;
+  linePairs.reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
   for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
     const std::string& sLine = s.logicalLines[i];
-    const bool tfLiterals = sLine.find('"') != std::string::npos;
-    if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
-    const std::string_view sCode = tfLiterals ? std::string_view(sStripped) : sLine;
+    const auto nIndex = static_cast<std::size_t>(i - 1);
+    if (linePairs.size() == nIndex) linePairs.emplace_back(sLine);
+    const platform::BytePairs& pairs = linePairs[nIndex];
+    bool tfCode = false;
+    std::string_view sCode;
     for (const LikePattern& trigger : *triggers) {
+      if (!trigger.tfMayFire(pairs)) continue;
+      if (!tfCode) {
+        tfCode = true;
+        const bool tfLiterals = sLine.find('"') != std::string::npos;
+        if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
+        sCode = tfLiterals ? std::string_view(sStripped) : sLine;
+      }
       if (!pritfLineMatches(sLine, sCode, trigger)) continue;
       log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
                         s.rawLines[i] + "\"");
@@ -104,10 +116,11 @@ bool pritfSkipTagPresent() {
   });
 }
 
-bool pritfSkipTriggerPresent() {
-  return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [] {
+bool pritfSkipTriggerPresent(LinePairs& pairs) {
+  return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [&] {
     const SeriesState& s = state();
-    const Fired fired = priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ");
+    const Fired fired =
+        priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ", pairs);
     if (fired == Fired::No) return false;
     priNoteSkipping();
     ++(fired == Fired::Trigger ? summary_Counts().nSkippedTrigger
@@ -116,11 +129,11 @@ bool pritfSkipTriggerPresent() {
   });
 }
 
-bool pritfAltBlockTriggerPresent() {
-  return rigerr::guard(kModule, "pritfAltBlockTriggerPresent", false, [] {
+bool pritfAltBlockTriggerPresent(LinePairs& pairs) {
+  return rigerr::guard(kModule, "pritfAltBlockTriggerPresent", false, [&] {
     const SeriesState& s = state();
-    return priTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount, "Alt blocks triggered: ") !=
-           Fired::No;
+    return priTriggerFires(s.altBlockTriggers, s.nAltBlockLineCount,
+                           "Alt blocks triggered: ", pairs) != Fired::No;
   });
 }
 

@@ -5,6 +5,8 @@
 #include "procedure/InLineExit.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/Text.h"
@@ -68,7 +70,8 @@ std::size_t prinWordEnd(const std::string& s, std::size_t i) {
 // line number or a colon stands before it).
 bool pritfRemAt(const std::string& s, std::size_t nBegin, std::size_t nEnd,
                 const std::vector<Token>& tokens) {
-  if (!platform::equalsNoCase(std::string_view(s).substr(nBegin, nEnd - nBegin), "Rem")) {
+  if (nEnd - nBegin != 3 ||
+      !platform::equalsNoCase(std::string_view(s).substr(nBegin, nEnd - nBegin), "Rem")) {
     return false;
   }
   if (tokens.empty() || tokens.back().kind == Token::kColon) return true;
@@ -78,8 +81,12 @@ bool pritfRemAt(const std::string& s, std::size_t nBegin, std::size_t nEnd,
          std::all_of(sFirst.begin(), sFirst.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Room for the tokens of most lines, made at once.
+constexpr std::size_t kTokensAtOnce = 32;
+
 // The tokens of the line's code, up to its comment. False for an unclosed literal.
 bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
+  tokens.reserve(kTokensAtOnce);
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
     if (static_cast<unsigned char>(c) <= 32) {
@@ -119,35 +126,83 @@ bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
 
 // Words that start statements or are otherwise reserved: followed by a colon they are
 // not a line label.
+constexpr const char* kReserved[] = {
+    "Abs",      "AddressOf",  "And",        "Any",        "Array",   "As",     "ByRef",
+    "ByVal",    "Call",       "Case",       "CBool",      "CByte",   "CCur",   "CDate",
+    "CDbl",     "CDec",       "CInt",       "Circle",     "CLng",    "Close",  "Const",
+    "CSng",     "CStr",       "CVar",       "CVErr",      "Date",    "Debug",  "Declare",
+    "DefBool",  "DefByte",    "DefCur",     "DefDate",    "DefDbl",  "DefDec", "DefInt",
+    "DefLng",   "DefObj",     "DefSng",     "DefStr",     "DefVar",  "Dim",    "Do",
+    "DoEvents", "Each",       "Else",       "ElseIf",     "Empty",   "End",    "EndIf",
+    "Enum",     "Eqv",        "Erase",      "Error",      "Event",   "Exit",   "False",
+    "Fix",      "For",        "Friend",     "Function",   "Get",     "Global", "GoSub",
+    "GoTo",     "If",         "Imp",        "Implements", "In",      "Input",  "InputB",
+    "Int",      "Is",         "LBound",     "Len",        "LenB",    "Let",    "Like",
+    "Lock",     "Loop",       "LSet",       "Me",         "Mod",     "New",    "Next",
+    "Not",      "Nothing",    "Null",       "On",         "Open",    "Option", "Optional",
+    "Or",       "ParamArray", "Preserve",   "Print",      "Private", "PSet",   "Public",
+    "Put",      "RaiseEvent", "ReDim",      "Rem",        "Resume",  "Return", "RSet",
+    "Scale",    "Seek",       "Select",     "Set",        "Sgn",     "Shared", "Spc",
+    "Static",   "Stop",       "String",     "Sub",        "Tab",     "Then",   "To",
+    "True",     "Type",       "TypeOf",     "UBound",     "Unlock",  "Until",  "Wend",
+    "While",    "With",       "WithEvents", "Write",      "Xor"};
+
+constexpr std::size_t kLongestReserved = 16;
+
+constexpr bool pritfReservedWordsFit() {
+  for (const char* sWord : kReserved) {
+    if (std::char_traits<char>::length(sWord) > kLongestReserved) return false;
+  }
+  return true;
+}
+static_assert(pritfReservedWordsFit(), "a reserved word is longer than the lookup takes");
+
+// The reserved words in lower case, in a table looked up by a hash of the word: one
+// probe or two instead of a comparison with each.
+class ReservedWords {
+ public:
+  ReservedWords() {
+    for (const char* sWord : kReserved) {
+      const std::string sLower = platform::sLower(sWord);
+      nLongest_ = std::max(nLongest_, sLower.size());
+      std::size_t n = prinHash(sLower);
+      while (!slots_[n].empty()) n = (n + 1) % kSlots;
+      slots_[n] = sLower;
+    }
+  }
+
+  [[nodiscard]] bool tfHolds(std::string_view sWord) const {
+    if (sWord.size() > nLongest_) return false;
+    char folded[kLongestReserved];
+    for (std::size_t i = 0; i < sWord.size(); ++i) folded[i] = platform::toLower(sWord[i]);
+    const std::string_view sKey(folded, sWord.size());
+    for (std::size_t n = prinHash(sKey);; n = (n + 1) % kSlots) {
+      if (slots_[n].empty()) return false;
+      if (slots_[n] == sKey) return true;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;  // a few times the words: short probe runs
+  static std::size_t prinHash(std::string_view sKey) {
+    std::size_t nHash = 2166136261U;
+    for (const char c : sKey) nHash = ((nHash ^ static_cast<unsigned char>(c)) * 16777619U);
+    return nHash % kSlots;
+  }
+
+  std::array<std::string, kSlots> slots_;
+  std::size_t nLongest_ = 0;
+};
+
 bool pritfReservedWord(std::string_view sWord) {
-  static const char* const kReserved[] = {
-      "Abs",      "AddressOf",  "And",        "Any",        "Array",   "As",     "ByRef",
-      "ByVal",    "Call",       "Case",       "CBool",      "CByte",   "CCur",   "CDate",
-      "CDbl",     "CDec",       "CInt",       "Circle",     "CLng",    "Close",  "Const",
-      "CSng",     "CStr",       "CVar",       "CVErr",      "Date",    "Debug",  "Declare",
-      "DefBool",  "DefByte",    "DefCur",     "DefDate",    "DefDbl",  "DefDec", "DefInt",
-      "DefLng",   "DefObj",     "DefSng",     "DefStr",     "DefVar",  "Dim",    "Do",
-      "DoEvents", "Each",       "Else",       "ElseIf",     "Empty",   "End",    "EndIf",
-      "Enum",     "Eqv",        "Erase",      "Error",      "Event",   "Exit",   "False",
-      "Fix",      "For",        "Friend",     "Function",   "Get",     "Global", "GoSub",
-      "GoTo",     "If",         "Imp",        "Implements", "In",      "Input",  "InputB",
-      "Int",      "Is",         "LBound",     "Len",        "LenB",    "Let",    "Like",
-      "Lock",     "Loop",       "LSet",       "Me",         "Mod",     "New",    "Next",
-      "Not",      "Nothing",    "Null",       "On",         "Open",    "Option", "Optional",
-      "Or",       "ParamArray", "Preserve",   "Print",      "Private", "PSet",   "Public",
-      "Put",      "RaiseEvent", "ReDim",      "Rem",        "Resume",  "Return", "RSet",
-      "Scale",    "Seek",       "Select",     "Set",        "Sgn",     "Shared", "Spc",
-      "Static",   "Stop",       "String",     "Sub",        "Tab",     "Then",   "To",
-      "True",     "Type",       "TypeOf",     "UBound",     "Unlock",  "Until",  "Wend",
-      "While",    "With",       "WithEvents", "Write",      "Xor"};
-  return std::any_of(std::begin(kReserved), std::end(kReserved),
-                     [&](const char* s) { return platform::equalsNoCase(sWord, s); });
+  static const ReservedWords kWords;
+  return kWords.tfHolds(sWord);
 }
 
 class Parser {
  public:
-  Parser(const std::string& s, std::vector<Token> tokens, InLineExit& out)
-      : s_(s), tokens_(std::move(tokens)), out_(out) {}
+  Parser(const std::string& s, const std::vector<Token>& tokens, InLineExit& out)
+      : s_(s), tokens_(tokens), out_(out) {}
 
   bool parse() {
     std::size_t i = 0;
@@ -293,34 +348,41 @@ class Parser {
   }
 
   const std::string& s_;
-  std::vector<Token> tokens_;
+  const std::vector<Token>& tokens_;
   InLineExit& out_;
 };
+
+// The tokens of the line being read: one list, its room kept from line to line.
+std::vector<Token>& priTokenList() {
+  thread_local std::vector<Token> tokens;
+  tokens.clear();
+  return tokens;
+}
 
 }  // namespace
 
 bool tfSplitStatements(const std::string& sRawLine, StatementLine& parsed) {
   parsed = StatementLine{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   InLineExit unused;
-  Parser(sRawLine, std::move(tokens), unused).splitStatements(parsed);
+  Parser(sRawLine, tokens, unused).splitStatements(parsed);
   return true;
 }
 
 bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
   parsed = ExitWithElse{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   InLineExit unused;
-  return Parser(sRawLine, std::move(tokens), unused).parseWithElse(parsed);
+  return Parser(sRawLine, tokens, unused).parseWithElse(parsed);
 }
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
   parsed = InLineExit{};
-  std::vector<Token> tokens;
+  std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
-  return Parser(sRawLine, std::move(tokens), parsed).parse();
+  return Parser(sRawLine, tokens, parsed).parse();
 }
 
 }  // namespace rigproc

@@ -2,8 +2,10 @@
 // expressions that list its arguments and return value with their values at run time.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,30 +50,42 @@ bool pritfEndsWithTypeChar(std::string_view sWord) {
   return !sWord.empty() && kTypeChars.find(sWord.back()) != std::string_view::npos;
 }
 
-// Where the keyword (given with its leading blank) first stands in the head with a blank
-// or the head's start before it; npos when nowhere.
-std::size_t prinFindKeyword(std::string_view sHead, std::string_view sKeyword) noexcept {
-  const std::string_view sWord = sKeyword.substr(1);
-  for (std::size_t nPos = platform::findNoCase(sHead, sWord); nPos != std::string_view::npos;
-       nPos = platform::findNoCase(sHead, sWord, nPos + 1)) {
-    if (nPos == 0 || sHead[nPos - 1] == ' ') return nPos;
-  }
-  return std::string_view::npos;
-}
-
 struct FoundNameView {
   const Keyword* keyword = nullptr;
   std::string_view sName;
   bool tfTypeChar = false;
 };
 
+// Where each keyword (given with its leading blank) first stands in the head with a blank
+// or the head's start before it, npos where nowhere: one walk over the word starts, as
+// every keyword begins with S, F or P.
+std::array<std::size_t, std::size(kKeywords)> priKeywordPlaces(std::string_view sHead) noexcept {
+  std::array<std::size_t, std::size(kKeywords)> places;
+  places.fill(std::string_view::npos);
+  for (std::size_t nPos = 0; nPos < sHead.size(); ++nPos) {
+    if (nPos > 0 && sHead[nPos - 1] != ' ') continue;
+    const int nFolded = sHead[nPos] | 0x20;
+    if (nFolded != 's' && nFolded != 'f' && nFolded != 'p') continue;
+    const std::string_view sRest = sHead.substr(nPos);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+      if (places[k] == std::string_view::npos &&
+          tfStartsWithNoCase(sRest, std::string_view(kKeywords[k].sText).substr(1))) {
+        places[k] = nPos;
+      }
+    }
+  }
+  return places;
+}
+
 // The name behind the first keyword that gives one word; words before it play no part.
 // sHead is the line before its "(".
 FoundNameView priFindNameView(std::string_view sHead) noexcept {
-  for (const Keyword& keyword : kKeywords) {
-    const std::string_view sKeyword = keyword.sText;
-    const std::size_t nPos = prinFindKeyword(sHead, sKeyword);
+  const auto places = priKeywordPlaces(sHead);
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const std::size_t nPos = places[k];
     if (nPos == std::string_view::npos) continue;
+    const Keyword& keyword = kKeywords[k];
+    const std::string_view sKeyword = keyword.sText;
     std::string_view sName = platform::trimBlanks(sHead.substr(nPos + sKeyword.size() - 1));
     const bool tfTypeChar =
         !sName.empty() && kTypeChars.find(sName.back()) != std::string_view::npos;

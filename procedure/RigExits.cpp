@@ -47,12 +47,24 @@ int prinExitKind(std::string_view sLine, std::size_t nPos) {
   return -1;
 }
 
+// Where "Exit " stands at or after nFrom, letter case aside, or npos. Its "x" is looked
+// for first: few lines hold one.
+std::size_t prinFindExit(std::string_view sLine, std::size_t nFrom) {
+  for (std::size_t nX = platform::findAsciiLetterNoCase(sLine, 'x', nFrom + 1);
+       nX != std::string_view::npos; nX = platform::findAsciiLetterNoCase(sLine, 'x', nX + 1)) {
+    if ((sLine[nX - 1] | 0x20) == 'e' && platform::equalsNoCase(sLine.substr(nX - 1, 5), "Exit ")) {
+      return nX - 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Some exit keyword's first place in the line is behind its start: code stands before it.
 // One walk over the line's "Exit " finds each keyword's first place.
 bool pritfExitAfterStart(std::string_view sLine) {
   bool tfSeen[3] = {false, false, false};
-  for (std::size_t nPos = platform::findNoCase(sLine, "Exit "); nPos != std::string_view::npos;
-       nPos = platform::findNoCase(sLine, "Exit ", nPos + 1)) {
+  for (std::size_t nPos = prinFindExit(sLine, 0); nPos != std::string_view::npos;
+       nPos = prinFindExit(sLine, nPos + 1)) {
     const int nKind = prinExitKind(sLine, nPos);
     if (nKind < 0 || tfSeen[nKind]) continue;
     if (nPos > 0) return true;
@@ -61,14 +73,35 @@ bool pritfExitAfterStart(std::string_view sLine) {
   return false;
 }
 
+// The line's last three words (runs of non-blanks, as a split at blanks gives them);
+// false when it has fewer.
+bool pritfLastThreeWords(std::string_view sLine, std::string_view (&words)[3]) {
+  std::size_t nEnd = sLine.size();
+  for (int k = 2; k >= 0; --k) {
+    while (nEnd > 0 && sLine[nEnd - 1] == ' ') --nEnd;
+    if (nEnd == 0) return false;
+    std::size_t nBegin = nEnd;
+    while (nBegin > 0 && sLine[nBegin - 1] != ' ') --nBegin;
+    words[k] = sLine.substr(nBegin, nEnd - nBegin);
+    nEnd = nBegin;
+  }
+  return true;
+}
+
 // The exit's keywords end the line's code and something stands before them.
 bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
   if (!pritfExitAfterStart(sLogical)) return false;
-  LineList words;
-  text_Split(sLogical, " ", words);
-  const int n = words.ubound();
-  if (n <= 2 || !procedure_tfFoundExitOfProcedure(words[n - 1] + " " + words[n])) return false;
-  sWordBefore = words[n - 2];
+  text_CheckLength(sLogical);  // as a split of the line into words would
+  std::string_view words[3];
+  if (!pritfLastThreeWords(sLogical, words) || !platform::equalsNoCase(words[1], "Exit")) {
+    return false;
+  }
+  const std::string_view sKind = words[2];
+  if (!platform::equalsNoCase(sKind, "Sub") && !platform::equalsNoCase(sKind, "Function") &&
+      !platform::equalsNoCase(sKind, "Property")) {
+    return false;
+  }
+  sWordBefore = words[0];
   return true;
 }
 
@@ -85,12 +118,20 @@ std::string prisTrimPieceEnd(std::string s) {
   }
 }
 
-std::string prisPiece(const std::string& sRaw, TextRange range) {
-  return sRaw.substr(range.nBegin, range.nEnd - range.nBegin);
+std::string_view svPiece(const std::string& sRaw, TextRange range) {
+  return std::string_view(sRaw).substr(range.nBegin, range.nEnd - range.nBegin);
 }
 
-std::string prisIndent(int nColumns) {
-  return std::string(static_cast<std::size_t>(nColumns), ' ');
+std::string_view svFrom(const std::string& sRaw, std::size_t nBegin) {
+  return std::string_view(sRaw).substr(nBegin);
+}
+
+// The text behind nColumns blanks, made at once.
+std::string prisIndented(int nColumns, std::string_view sText) {
+  std::string s;
+  s.reserve(static_cast<std::size_t>(nColumns) + sText.size());
+  s.append(static_cast<std::size_t>(nColumns), ' ').append(sText);
+  return s;
 }
 
 // Statements before the exit on the exit's own level: "a: b: Exit Sub" keeps "a: b" on
@@ -103,7 +144,7 @@ void priSplitMultiStatement(const std::string& sRaw, const InLineExit& p, int n,
     if (!sKept.empty() && sKept.back() == ':') sKept.pop_back();
     out.add(sKept);
   }
-  out.add(prisIndent(n) + sRaw.substr(p.nExitBegin));
+  out.add(prisIndented(n, svFrom(sRaw, p.nExitBegin)));
 }
 
 // Single-line Ifs become block Ifs, nested as they were; the statements inside each Then
@@ -115,17 +156,18 @@ void priSplitInLineIf(const std::string& sRaw, const InLineExit& p, int n, Recod
     out.add(prisTrimPieceEnd(sRaw.substr(0, p.ifs[0].nEnd)));
   } else {
     out.add(sRaw.substr(0, top.back().nEnd));
-    out.add(prisIndent(n) + prisPiece(sRaw, p.ifs[0]));
+    out.add(prisIndented(n, svPiece(sRaw, p.ifs[0])));
   }
   const int nDepth = static_cast<int>(p.ifs.size());
   for (int k = 1; k <= nDepth; ++k) {
-    const std::string sIndent = prisIndent(n + k * nTab);
+    const int nIndent = n + k * nTab;
     for (const TextRange& statement : p.levels[static_cast<std::size_t>(k)]) {
-      out.add(sIndent + prisPiece(sRaw, statement));
+      out.add(prisIndented(nIndent, svPiece(sRaw, statement)));
     }
-    if (k < nDepth) out.add(sIndent + prisPiece(sRaw, p.ifs[static_cast<std::size_t>(k)]));
+    if (k < nDepth)
+      out.add(prisIndented(nIndent, svPiece(sRaw, p.ifs[static_cast<std::size_t>(k)])));
   }
-  out.add(prisIndent(n + nDepth * nTab) + sRaw.substr(p.nExitBegin));
+  out.add(prisIndented(n + nDepth * nTab, svFrom(sRaw, p.nExitBegin)));
   for (int k = nDepth; k >= 1; --k) out.addEndIf(n + (k - 1) * nTab);
 }
 
@@ -175,15 +217,14 @@ bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Rec
 void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, int nIndent,
                  bool tfTop, Recoded& out) {
   const int nTab = state().nTabWidth;
-  const std::string sIndent = prisIndent(nIndent);
   std::size_t nFrom = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const LineItem& item = items[i];
     if (item.tfIf) {
-      out.add(sIndent + prisPiece(sRaw, item.range));
+      out.add(prisIndented(nIndent, svPiece(sRaw, item.range)));
       priAddItems(sRaw, item.thenPart, nIndent + nTab, false, out);
       if (item.tfElse) {
-        out.add(sIndent + "Else");
+        out.add(prisIndented(nIndent, "Else"));
         priAddItems(sRaw, item.elsePart, nIndent + nTab, false, out);
       }
       out.addEndIf(nIndent);
@@ -194,7 +235,7 @@ void priAddItems(const std::string& sRaw, const std::vector<LineItem>& items, in
         tfTop && !item.tfExit && i + 1 < items.size() && !items[i + 1].tfExit && !items[i + 1].tfIf;
     if (tfJoin) continue;
     const std::size_t nBegin = items[nFrom].range.nBegin;
-    out.add(sIndent + sRaw.substr(nBegin, item.range.nEnd - nBegin));
+    out.add(prisIndented(nIndent, std::string_view(sRaw).substr(nBegin, item.range.nEnd - nBegin)));
     nFrom = i + 1;
   }
 }
@@ -224,20 +265,21 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
   return true;
 }
 
-bool pritfHoldsExit(const std::string& sLogical) {
-  for (std::size_t nPos = platform::findNoCase(sLogical, "Exit "); nPos != std::string::npos;
-       nPos = platform::findNoCase(sLogical, "Exit ", nPos + 1)) {
+bool pritfHoldsExit(std::string_view sLogical) {
+  for (std::size_t nPos = prinFindExit(sLogical, 0); nPos != std::string_view::npos;
+       nPos = prinFindExit(sLogical, nPos + 1)) {
     if (prinExitKind(sLogical, nPos) >= 0) return true;
   }
   return false;
 }
 
-// The re-coded lines of one line, or false when it stays as it is.
+// The re-coded lines of one line, or false when it stays as it is. Every shape that is
+// re-coded holds an exit statement: a line without one is told at once.
 bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
                      std::vector<std::string>& notes) {
+  if (!pritfHoldsExit(sLogical)) return false;
   if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
-  return pritfHoldsExit(sLogical) && !procedure_tfFoundExitOfProcedure(sLogical) &&
-         pritfReCodeWithElse(sRaw, out, notes);
+  return !procedure_tfFoundExitOfProcedure(sLogical) && pritfReCodeWithElse(sRaw, out, notes);
 }
 
 // The declaration keeps its line; statements behind it ("Sub F(): x = 1") move onto a
@@ -248,7 +290,7 @@ bool pritfReCodeDeclaration(const std::string& sRaw, Recoded& out,
   if (!tfSplitStatements(sRaw, parsed) || parsed.statements.size() < 2) return false;
   out.add(prisTrimPieceEnd(sRaw.substr(0, parsed.statements[0].nEnd)));
   const int n = prinCountLeadingSpaces(sRaw) + state().nTabWidth;
-  out.add(prisIndent(n) + sRaw.substr(parsed.statements[1].nBegin));
+  out.add(prisIndented(n, svFrom(sRaw, parsed.statements[1].nBegin)));
   notes.push_back("        Recoded declaration line: " + sRaw);
   return true;
 }
@@ -272,9 +314,9 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
   if (nCount >= 2) {
     const std::size_t nFrom = parsed.statements.front().nBegin;
     const std::size_t nTo = parsed.statements[nCount - 2].nEnd;
-    out.add(prisIndent(nStatements) + prisTrimPieceEnd(sRaw.substr(nFrom, nTo - nFrom)));
+    out.add(prisIndented(nStatements, prisTrimPieceEnd(sRaw.substr(nFrom, nTo - nFrom))));
   }
-  out.add(prisIndent(n) + sRaw.substr(last.nBegin));
+  out.add(prisIndented(n, svFrom(sRaw, last.nBegin)));
   notes.push_back("        Recoded end line: " + sRaw);
   return true;
 }
@@ -284,11 +326,14 @@ bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
 // The declaration first, so that the statements it held are re-coded like any others.
 void priReCodeDeclaration(std::vector<std::string>& notes) {
   SeriesState& s = state();
-  Recoded lines;
-  if (s.rawLines.empty() || !procedure_tfFoundBegOfProcedure(s.logicalLines[1]) ||
-      !pritfReCodeDeclaration(s.rawLines[1], lines, notes)) {
+  if (s.rawLines.empty()) return;
+  const std::string& sLogical = s.logicalLines[1];
+  // Statements behind the declaration need a colon between them: most lines are told by it.
+  if (s.rawLines[1].find(':') == std::string::npos || !procedure_tfFoundBegOfProcedure(sLogical)) {
     return;
   }
+  Recoded lines;
+  if (!pritfReCodeDeclaration(s.rawLines[1], lines, notes)) return;
   for (int i = 2; i <= s.rawLines.ubound(); ++i) {
     lines.raw.append(s.rawLines[i]);
     lines.logical.append(s.logicalLines[i]);
@@ -297,39 +342,83 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
   s.logicalLines = std::move(lines.logical);
 }
 
-// Builds the chunk anew in one pass; after an error the chunk stays as it was.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo) {
+// Few lines of a chunk are re-coded: each is replaced where it stands, the others stay as
+// they are. After an error the chunk stays as it was. A chunk that would grow beyond the
+// lists' limit fails (6 "Overflow") at the line that takes the re-coded chunk, counted from
+// its start, past the limit; from where the lists can no longer take it, lines are only
+// counted, so the lines before that one are still looked at and noted.
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
-    ChunkRebuild local;
-    ChunkRebuild& rebuild = undo != nullptr ? *undo : local;
+    ChunkEdits local;
+    ChunkEdits& edits = undo != nullptr ? *undo : local;
     Recoded lines;  // one line's re-coded form, its room kept from line to line
     try {
+      int nAdded = 0;      // lines the re-coded chunk has beyond the old one so far
+      int nInPlace = 0;    // of these, those in the lists
+      bool tfFits = true;  // the re-coded chunk fits in the lists
       for (int i = 1; i <= nLast; ++i) {
-        lines.raw.clear();
-        lines.logical.clear();
-        const bool tfEnd =
-            i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(s.logicalLines[i]);
-        const bool tfDone =
-            (tfEnd && pritfReCodeEndLine(s.rawLines[i], nIndent, lines, notes)) ||
-            (i > 1 && !tfEnd && pritfReCodeLine(s.rawLines[i], s.logicalLines[i], lines, notes));
+        if (!lines.raw.empty() || !lines.logical.empty()) {
+          lines.raw.clear();
+          lines.logical.clear();
+        }
+        const int nAt = i + nInPlace;
+        const std::string& sRaw = s.rawLines[nAt];
+        const std::string& sLogical = s.logicalLines[nAt];
+        const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(sLogical);
+        const bool tfDone = (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
+                            (i > 1 && !tfEnd && pritfReCodeLine(sRaw, sLogical, lines, notes));
+        const int nBefore = i - 1 + nAdded;  // lines of the re-coded chunk before this one's
         if (!tfDone) {
-          rebuild.keep(i);
+          text_CheckLength(sRaw);
+          text_CheckLength(sLogical);
+          if (nBefore >= kMaxLines) vb::raise(vb::kErrOverflow);
           continue;
         }
-        for (int j = 1; j <= lines.raw.ubound(); ++j) {
-          rebuild.add(std::move(lines.raw[j]), std::move(lines.logical[j]));
-        }
+        const int nCount = lines.raw.ubound();
+        if (nBefore + nCount > kMaxLines) vb::raise(vb::kErrOverflow);
+        nAdded += nCount - 1;
+        tfFits = tfFits && nLast + nAdded <= kMaxLines;
+        if (!tfFits) continue;
+        edits.replace(nAt, lines.raw, lines.logical);
+        nInPlace = nAdded;
       }
     } catch (...) {
-      rebuild.rollBack();
+      edits.undo();
       throw;
     }
-    rebuild.commit();
   });
+}
+
+void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
+  SeriesState& s = state();
+  const int nCount = raw.ubound();
+  int nStart = nLine + 1;
+  list_InsertLines(s.rawLines, nStart, nCount - 1);
+  nStart = nLine + 1;
+  list_InsertLines(s.logicalLines, nStart, nCount - 1);
+  edits_.push_back({nLine, nCount, std::move(s.rawLines[nLine]), std::move(s.logicalLines[nLine])});
+  for (int j = 1; j <= nCount; ++j) {
+    s.rawLines[nLine + j - 1] = std::move(raw[j]);
+    s.logicalLines[nLine + j - 1] = std::move(logical[j]);
+  }
+}
+
+void ChunkEdits::undo() noexcept {
+  SeriesState& s = state();
+  for (auto edit = edits_.rbegin(); edit != edits_.rend(); ++edit) {
+    for (LineList* list : {&s.rawLines, &s.logicalLines}) {
+      int nStart = edit->nLine + 1;
+      int nCount = edit->nCount - 1;
+      list_DeleteLines(*list, nStart, nCount);
+    }
+    s.rawLines[edit->nLine] = std::move(edit->sRaw);
+    s.logicalLines[edit->nLine] = std::move(edit->sLogical);
+  }
+  edits_.clear();
 }
 
 // The new chunk is about as long as the old one: room for it, and a little more, at once.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "definitions/modTemplateDefinition.h"
+#include "platform/Text.h"
 #include "procedure/modRigProcedure.h"
 #include "support/LineList.h"
 
@@ -83,8 +84,11 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Chunk tests: each writes its notes when it fires.
 [[nodiscard]] bool pritfSkipTagPresent();
-[[nodiscard]] bool pritfSkipTriggerPresent();
-[[nodiscard]] bool pritfAltBlockTriggerPresent();
+// The byte pairs of the chunk's lines, made by the first trigger walk that reaches a line
+// and used again by the next while the lines stay as they are.
+using LinePairs = std::vector<platform::BytePairs>;
+[[nodiscard]] bool pritfSkipTriggerPresent(LinePairs& pairs);
+[[nodiscard]] bool pritfAltBlockTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfUnpairedFence();
 [[nodiscard]] bool pritfMergedCodePresent();
 [[nodiscard]] bool pritfRuntimeModule();
@@ -116,12 +120,30 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation);
 void priInsertBlocks_Declarations(LineList block);
 void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock);
 
+// Lines of the chunk replaced where they stand, each by one or more others; the lines
+// between stay as they are. undo() puts the replaced lines back, last first, while the
+// chunk is unchanged since. The chunk's two lists have the same length.
+class ChunkEdits {
+ public:
+  // Line nLine becomes the lines of raw and logical (which give their texts up).
+  void replace(int nLine, LineList& raw, LineList& logical);
+  void undo() noexcept;
+
+ private:
+  struct Edit {
+    int nLine;
+    int nCount;  // lines that stand in its place
+    std::string sRaw;
+    std::string sLogical;
+  };
+  std::vector<Edit> edits_;
+};
+
 // Re-coding before the blocks go in, so that each exit and the end line stand alone on
 // their lines and the declaration holds no statement: the notes it would write go to
 // notes. Idempotent: a re-coded chunk is left as it is.
 // Undo, when given, can later put back the chunk as it was before the re-coding.
-class ChunkRebuild;
-void priReCodeStatements(std::vector<std::string>& notes, ChunkRebuild* undo = nullptr);
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo = nullptr);
 
 // Merge leaves this comment in place of each begin fence, so a later Apply knows the
 // code is there for good.

@@ -38,8 +38,12 @@ bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
 }
 
 int nIndentation(const std::string& sText) noexcept {
-  int nCount = 0;
-  for (const char c : sText) {
+  // Blanks first, as most indentations are nothing else.
+  std::size_t i = sText.find_first_not_of(' ');
+  if (i == std::string::npos) return static_cast<int>(sText.size());
+  int nCount = static_cast<int>(i);
+  for (; i < sText.size(); ++i) {
+    const char c = sText[i];
     const auto u = static_cast<unsigned char>(c);
     if (u > 32) break;
     nCount += c == '\t' ? state().nTabWidth : 1;
@@ -48,8 +52,13 @@ int nIndentation(const std::string& sText) noexcept {
 }
 
 std::string sLogicalLineOf(const std::string& sRawLine) {
-  std::string sLogical;
   const std::string_view sRaw = sRawLine;
+  if (sRaw.find('\n') == std::string_view::npos && sRaw.find('\r') == std::string_view::npos) {
+    // One physical line, as most are: its code, built at once.
+    const std::string_view sCode = procedure_svTrimNoise(sRaw);
+    return std::string(sCode.substr(0, procedure_nCodeLength(sCode)));
+  }
+  std::string sLogical;
   std::size_t nPos = 0;
   for (;;) {
     const std::size_t nBreak = sRaw.find_first_of("\r\n", nPos);
@@ -161,9 +170,10 @@ void priApplyProcedure() {
     priRemoveBlocks_Procedure(false);
   }
   std::vector<std::string> notes;
-  ChunkRebuild recoding;
+  ChunkEdits recoding;
   priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
-  if (pritfSkipTriggerPresent()) {
+  LinePairs pairs;  // both trigger walks see the same lines
+  if (pritfSkipTriggerPresent(pairs)) {
     if (tfCopy) {
       s.rawLines = std::move(*savedRaw);
       s.logicalLines = std::move(*savedLogical);
@@ -179,7 +189,7 @@ void priApplyProcedure() {
   LineList beginBlock;
   LineList exitBlock;
   LineList endBlock;
-  if (pritfAltBlockTriggerPresent()) {
+  if (pritfAltBlockTriggerPresent(pairs)) {
     templatedef_GetBlocks_ProcedureAlt(beginBlock, exitBlock, endBlock);
   } else {
     templatedef_GetBlocks_Procedure(beginBlock, exitBlock, endBlock);
@@ -364,27 +374,59 @@ std::string procedure_sTrimNoise(const std::string& sText) {
   return std::string(procedure_svTrimNoise(sText));
 }
 
+namespace {
+
+// The letters of Rem stand somewhere in the text, letter case aside: each "m" is looked at.
+bool pritfHoldsRem(std::string_view sText) noexcept {
+  for (std::size_t nM = platform::findAsciiLetterNoCase(sText, 'm', 2);
+       nM != std::string_view::npos; nM = platform::findAsciiLetterNoCase(sText, 'm', nM + 1)) {
+    if ((sText[nM - 2] | 0x20) == 'r' && (sText[nM - 1] | 0x20) == 'e') return true;
+  }
+  return false;
+}
+
+// The code's length when the comment begins with the apostrophe at nApostrophe: a line
+// that is all comment keeps it only as a fence or skip tag.
+std::size_t prinCodeBeforeApostrophe(std::string_view sText, std::size_t nApostrophe) noexcept {
+  if (nApostrophe > 0) return platform::trimRightBlanks(sText.substr(0, nApostrophe)).size();
+  const SeriesState& s = state();
+  const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
+                            tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
+  return tfControlTag ? sText.size() : 0;
+}
+
+// The code's length when a comment can begin only with an apostrophe (the first outside
+// literals): from literal to literal, past the apostrophes inside them.
+std::size_t prinCodeLengthBeforeApostrophe(std::string_view sText,
+                                           std::size_t nApostrophe) noexcept {
+  for (std::size_t nQuote = sText.find('"'); nQuote < nApostrophe;
+       nQuote = sText.find('"', nQuote)) {
+    const std::size_t nClose = sText.find('"', nQuote + 1);
+    if (nClose == std::string_view::npos) return sText.size();  // the rest is a literal
+    nQuote = nClose + 1;
+    if (nApostrophe < nQuote) nApostrophe = sText.find('\'', nQuote);
+  }
+  return nApostrophe == std::string_view::npos ? sText.size()
+                                               : prinCodeBeforeApostrophe(sText, nApostrophe);
+}
+
+}  // namespace
+
 // One walk over the line: the first apostrophe outside string literals, or a Rem
 // statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
   // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
-  if (sText.find('\'') == std::string_view::npos &&
-      platform::findNoCase(sText, "rem") == std::string_view::npos) {
-    return sText.size();
-  }
+  const std::size_t nFirstApostrophe = sText.find('\'');
+  const bool tfRem = pritfHoldsRem(sText);
+  if (nFirstApostrophe == std::string_view::npos && !tfRem) return sText.size();
+  if (!tfRem) return prinCodeLengthBeforeApostrophe(sText, nFirstApostrophe);
   bool tfInString = false;
   bool tfStatementStart = true;
   for (std::size_t i = 0; i < sText.size(); ++i) {
     const char c = sText[i];
     if (c == '"') tfInString = !tfInString;
     if (tfInString) continue;
-    if (c == '\'') {
-      if (i > 0) return platform::trimRightBlanks(sText.substr(0, i)).size();
-      const SeriesState& s = state();
-      const bool tfControlTag = tfHoldsTag(sText, s.sBlockBeginTag) ||
-                                tfHoldsTag(sText, s.sBlockEndTag) || tfHoldsTag(sText, s.sSkipTag);
-      return tfControlTag ? sText.size() : 0;
-    }
+    if (c == '\'') return prinCodeBeforeApostrophe(sText, i);
     if (tfStatementStart && (c == 'R' || c == 'r') && tfStartsWithNoCase(sText.substr(i), "Rem") &&
         (i + 3 == sText.size() || static_cast<unsigned char>(sText[i + 3]) <= 32)) {
       return platform::trimRightBlanks(sText.substr(0, i)).size();

@@ -199,7 +199,8 @@ bool text_tfLike(const std::string& text, const std::string& pattern) {
 
 // State s means "the first s tokens that are not stars have matched". A byte moves state s
 // to s + 1 when token s takes it; a star between tokens keeps its state on any byte.
-LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern), patternFinder_(pattern) {
+LikePattern::LikePattern(const std::string& pattern)
+    : sPattern_(pattern), patternFinder_(pattern), patternPairs_(pattern) {
   std::vector<LikeToken> tokens;
   try {
     tokens = priParsePattern(pattern);
@@ -225,6 +226,7 @@ LikePattern::LikePattern(const std::string& pattern) : sPattern_(pattern), patte
   }
   if (sRun.size() > sRequired_.size()) sRequired_ = sRun;
   requiredFinder_ = platform::CaselessFinder(sRequired_);
+  requiredPairs_ = platform::BytePairs(sRequired_);
   std::size_t nState = 0;
   for (const LikeToken& token : tokens) {
     const std::uint64_t bit = std::uint64_t{1} << ((nState + 1) % 64);

@@ -39,6 +39,12 @@ class LikePattern {
   [[nodiscard]] bool tfTextIn(std::string_view text) const noexcept {
     return patternFinder_.find(text) != std::string_view::npos;
   }
+  // False when a text with these byte pairs can neither hold the pattern's own text nor
+  // match it: most lines are told so without a search. A malformed pattern always may (its
+  // match raises).
+  [[nodiscard]] bool tfMayFire(const platform::BytePairs& textPairs) const noexcept {
+    return textPairs.tfMayHold(patternPairs_) || !tfValid_ || textPairs.tfMayHold(requiredPairs_);
+  }
 
  private:
   std::string sPattern_;
@@ -50,4 +56,6 @@ class LikePattern {
   std::string sRequired_;              // plain bytes every matching text holds
   platform::CaselessFinder patternFinder_;
   platform::CaselessFinder requiredFinder_;
+  platform::BytePairs patternPairs_;
+  platform::BytePairs requiredPairs_;
 };

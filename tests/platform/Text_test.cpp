@@ -74,6 +74,69 @@ TEST(PlatformText, FindNoCase) {
   }
 }
 
+// Like compares upper-case forms and the searches lower-case ones; the byte-pair sets
+// stand in for both, so the two foldings must join the same bytes.
+TEST(PlatformText, UpperAndLowerFoldingJoinTheSameBytes) {
+  std::string mismatches;
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      if ((toUpper(char(a)) == toUpper(char(b))) != (toLower(char(a)) == toLower(char(b)))) {
+        mismatches += std::to_string(a) + "/" + std::to_string(b) + " ";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, "");
+}
+
+// The word-at-a-time scan against the general search, on texts of every length around
+// its eight-byte steps, the letter (in either case) at every place or nowhere, among
+// bytes that differ from it in one bit.
+TEST(PlatformText, FindAsciiLetterNoCaseAgreesWithTheGeneralSearch) {
+  const std::string filler = "\xD8\xF8yhp8Y";
+  for (std::size_t size = 0; size <= 20; ++size) {
+    for (std::size_t place = 0; place <= size; ++place) {  // place == size: not there
+      std::string hay;
+      for (std::size_t i = 0; i < size; ++i) hay += filler[(i * 3) % 7];  // never x or X
+      if (place < size) hay[place] = place % 2 == 0 ? 'X' : 'x';
+      if (place + 5 < size) hay[place + 5] = 'x';
+      for (std::size_t from = 0; from <= size + 1; ++from) {
+        SCOPED_TRACE(testing::Message() << size << " " << place << " " << from);
+        EXPECT_EQ(platform::findAsciiLetterNoCase(hay, 'x', from),
+                  platform::findNoCase(hay, "x", from));
+        EXPECT_EQ(platform::findAsciiLetterNoCase(hay, 'X', from),
+                  platform::findNoCase(hay, "x", from));
+      }
+    }
+  }
+}
+
+TEST(PlatformText, BytePairsRuleOutOnlyTextsThatCannotHoldThePart) {
+  struct Case {
+    const char* hay;
+    const char* part;
+  };
+  const Case held[] = {{"  On Error GoTo Trap", "ON ERROR GOTO "},
+                       {"x = \xE9t\xE9", "\xC9T\xC9"},
+                       {"Sub Form_Resize()", "_resize("},
+                       {"ab", "ab"},
+                       {"a", "a"},  // a single byte has no pair: nothing to rule out
+                       {"", ""},
+                       {"s = \"it\"\"s\"", "\"\"s"}};
+  for (const auto& c : held) {
+    SCOPED_TRACE(std::string(c.hay) + " / " + c.part);
+    ASSERT_NE(platform::findNoCase(c.hay, c.part), std::string_view::npos);
+    EXPECT_TRUE(platform::BytePairs(c.hay).tfMayHold(platform::BytePairs(c.part)));
+  }
+  const Case lacking[] = {{"    nTotal = nTotal + 1", "On Error"},
+                          {"Sub Form_Load()", "_Resize("},
+                          {"ba", "ab"},
+                          {"", "ab"}};
+  for (const auto& c : lacking) {
+    SCOPED_TRACE(std::string(c.hay) + " / " + c.part);
+    EXPECT_FALSE(platform::BytePairs(c.hay).tfMayHold(platform::BytePairs(c.part)));
+  }
+}
+
 TEST(PlatformText, TrimsBlanksButNotTabs) {
   struct Case {
     const char* text;

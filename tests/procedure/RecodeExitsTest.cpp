@@ -61,6 +61,11 @@ TEST_F(ProcedureRecode, SingleLineIfsAndMultiStatementLinesAreSplit) {
       {"\tIf a Then Exit Sub", {"\tIf a Then", "        Exit Sub", "    End If"}, kIfNote},
       {"100 If a Then Exit Sub", {"100 If a Then", "    Exit Sub", "End If"}, kIfNote},
       {"Cleanup: If a Then Exit Sub", {"Cleanup: If a Then", "    Exit Sub", "End If"}, kIfNote},
+      // An x before the exit's own, or none in an exit that is not the line's last word.
+      {"  IF MAX THEN EXIT SUB", {"  IF MAX THEN", "      EXIT SUB", "  End If"}, kIfNote},
+      {"  If bExit Then Exit Function",
+       {"  If bExit Then", "      Exit Function", "  End If"},
+       kIfNote},
   });
 }
 
@@ -69,6 +74,12 @@ TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
   expectRecoded({
       {"Cleanup: Exit Sub", {"Cleanup:", "Exit Sub"}, kMultiNote},
       {"  Done:   Exit Sub ' bye", {"  Done:", "  Exit Sub ' bye"}, kMultiNote},
+      // A reserved word, in any case, is a statement and not a label.
+      {"rEdIm: Exit Sub", {"rEdIm", "Exit Sub"}, kMultiNote},
+      {"WITHEVENTS: Exit Sub", {"WITHEVENTS", "Exit Sub"}, kMultiNote},
+      {"ReDimmed: Exit Sub", {"ReDimmed:", "Exit Sub"}, kMultiNote},
+      {"Xo: Exit Sub", {"Xo:", "Exit Sub"}, kMultiNote},
+      {"R\xE9: Exit Sub", {"R\xE9:", "Exit Sub"}, kMultiNote},
       {"    If bErr Then nCode = 1: Exit Sub",
        {"    If bErr Then", "        nCode = 1", "        Exit Sub", "    End If"},
        kIfNote},
@@ -127,6 +138,11 @@ TEST_F(ProcedureRecode, OtherFormsStayAsTheyAre) {
       {"    Else If b Then Exit Sub", {}, ""},
       {"    x = \"If a Then Exit Sub\"", {}, ""},
       {"    Debug.Print \"Exit Sub\"", {}, ""},
+      {"    Exit  Sub", {}, ""},
+      {"    nMax = nMax + 1: Exit For", {}, ""},
+      {"    If bExit Then Exit Do", {}, ""},
+      {"x", {}, ""},
+      {"", {}, ""},
       {"    If a Then Exit Sub ' or Exit Function",
        {"    If a Then", "        Exit Sub ' or Exit Function", "    End If"},
        kIfNote},
@@ -169,6 +185,42 @@ TEST_F(ProcedureRecode, ReCodedExitsGetTheirExitBlocks) {
              "      '+++ Zinth End +++", "      Exit Sub", "  End If", "  If b Then",
              "      '+++ Zinth Begin +++", "      Pop", "      '+++ Zinth End +++",
              "      Exit Sub", "  Else", "      y", "  End If", "End Sub"}));
+}
+
+// A procedure that a trigger skips keeps its text, whatever the re-coding did to it first
+// (nothing, its exits, its declaration line).
+TEST_F(ProcedureRecode, ASkippedProcedureKeepsItsText) {
+  loadTemplate(crlf({"[ProcBegin_Block]", "B", "[SkipTriggers]", "String = On Error Resume Next"}));
+  const Lines chunks[] = {
+      {"Sub A()", "  On Error Resume Next", "  x = 1", "End Sub"},
+      {"Sub A()", "  If a Then Exit Sub", "  On Error Resume Next", "End Sub"},
+      {"Sub A()", "  On Error Resume Next", "  x = 1: Exit Sub", "  y = 2", "End Sub"},
+      {"Sub A(): x = 1", "  On Error Resume Next", "  If a Then Exit Sub", "End Sub"},
+  };
+  for (const Lines& chunk : chunks) {
+    SCOPED_TRACE(chunk[1]);
+    EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+  }
+}
+
+// A chunk that re-coding would grow beyond the 32767 lines a list holds stays as it was
+// and reports 6 "Overflow"; every line before the limit is still looked at, so all three
+// re-codings are noted although only the first fits.
+TEST_F(ProcedureRecode, AChunkGrownBeyondTheLineLimitStaysAsItWas) {
+  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
+  Lines chunk = {"Sub A()", "  If a Then Exit Sub", "  If b Then Exit Sub", "  If c Then Exit Sub"};
+  chunk.resize(32763, "  x = 1");
+  chunk.push_back("End Sub");
+  startLog();
+  EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+  const std::string log = logText();
+  EXPECT_NE(log.find("Overflow (6)"), std::string::npos);
+  std::size_t notes = 0;
+  for (std::size_t at = log.find("Recoded in-line If"); at != std::string::npos;
+       at = log.find("Recoded in-line If", at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 3u);
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ TEST_F(ProcedureRig, SkipTriggersMatchCodeAsSubstringOrWholeLinePattern) {
       {"Sub Foo#()", {"Sub Foo1()", "End Sub"}, true},
       {"[!S]ub*", {"Sub Foo()", "End Sub"}, false},
       {"x = [a-c]", {"Sub Foo()", "x = B", "End Sub"}, true},
+      {"*Go[]To *", {"Sub Foo()", "  GoTo Done", "Done:", "End Sub"}, true},
+      {"*\xC9T\xC9 = #", {"Sub Foo()", "  \xE9t\xE9 = 1", "End Sub"}, true},
+      {"\"a*b\"", {"Sub Foo()", "  s = \"a*b\"", "End Sub"}, true},
+      {"On Error Resume Next", {"Sub Foo()", "  On Error GoTo 0", "End Sub"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
@@ -106,6 +110,21 @@ TEST_F(ProcedureRig, AlternateBlocksReplaceTheNormalOnesWhenTriggered) {
                    "  '+++ Zinth Begin +++", "  AE", "  '+++ Zinth End +++", "End Sub"}));
   EXPECT_EQ(logLines()[1],
             kNote + "Alt blocks triggered: \"Friend *\" found in \"Friend Sub Foo()\"");
+}
+
+// The skip walk and the alternate walk share what they learn about each line.
+TEST_F(ProcedureRig, AlternateTriggersFireAfterSkipTriggersLookedAtTheSameLines) {
+  loadTemplate(kBlocks + crlf({"[SkipTriggers]", "String = DoEvents", "[AltBlockTriggers]",
+                               "String = *Sub *_Resize(*", "String = x = 2"}));
+  EXPECT_EQ(rigChunk({"Private Sub Form_Resize()", "  x = 1", "End Sub"}, kRigModeApply)[2],
+            "  AB");
+  EXPECT_EQ(logLines()[1], kNote +
+                               "Alt blocks triggered: \"*Sub *_Resize(*\" found in \"Private "
+                               "Sub Form_Resize()\"");
+  startLog();
+  EXPECT_EQ(rigChunk({"Sub A()", "  x = 1", "  X = 2", "End Sub"}, kRigModeApply)[2], "  AB");
+  EXPECT_EQ(logLines()[1], kNote + "Alt blocks triggered: \"x = 2\" found in \"  X = 2\"");
+  EXPECT_EQ(rigChunk({"Sub A()", "  x = 1", "End Sub"}, kRigModeApply)[2], "  B");
 }
 
 TEST_F(ProcedureRig, AlternateTriggersLookAtTheChunkWithoutItsOldBlocks) {

@@ -72,6 +72,15 @@ TEST_F(ProcedureTrimComments, CommentsGoExceptControlTagLines) {
       {"REM", ""},
       {"x = 1: Rem Exit Sub", "x = 1:"},
       {R"(s = "Rem": Remark = 1)", R"(s = "Rem": Remark = 1)"},
+      // Apostrophes inside literals, a literal that never closes, a quote in the comment.
+      {R"(x = "'" & y ' it's "done")", R"(x = "'" & y)"},
+      {R"(x = "a" & "b'c" & "d" 'e)", R"(x = "a" & "b'c" & "d")"},
+      {R"(s = "it's)", R"(s = "it's)"},
+      {"x = 1: rEM note", "x = 1:"},
+      {"  rem", ""},
+      {"Ream = 1: Remark = 2", "Ream = 1: Remark = 2"},
+      {"Re", "Re"},
+      {"em", "em"},
       {"x = 1", "x = 1"},
       {"", ""},
   };

@@ -331,4 +331,41 @@ TEST(TextUtil, PreparedMalformedPatternRaisesAtEachMatch) {
   }
 }
 
+// A trigger fires when its text stands in the line or the line matches it; the byte-pair
+// test before that must never hide a firing, and should rule out a line that lacks the
+// pattern's words.
+TEST(TextUtil, PreparedPatternsRuleOutLinesOnlyWhenNeitherWayFires) {
+  const struct {
+    std::string pattern;
+    std::string text;
+    bool ruledOut;
+  } cases[] = {
+      {"*On Error GoTo [!E]*", "  on error goto Trap", false},
+      {"*On Error GoTo [!E]*", "  On Error GoTo ErrHandler", false},  // a search, no match
+      {"*On Error GoTo [!E]*", "    nTotal = nTotal + 1", true},
+      {"*Go[]To *", "  GoTo Done", false},  // "[]" stands for nothing
+      {"On Error Resume Next", "ON ERROR RESUME NEXT: x = 1", false},
+      {"On Error Resume Next", "On Error GoTo 0", true},
+      {"*\xC9T\xC9 = #*", "\xE9t\xE9 = 1", false},
+      {"a*b", "s = xa*by", false},  // the pattern's own text
+      {"a*b", "ab", false},
+      {"*", "", false},
+      {"#?", "1x", false},
+      {"*[b-a]*", "xyz", false},  // malformed: its match raises
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern + " against " + c.text);
+    const LikePattern prepared(c.pattern);
+    bool tfFires = prepared.tfTextIn(c.text);
+    try {
+      tfFires = tfFires || (!prepared.tfPlain() && prepared.tfMatches(c.text));
+    } catch (const vb::VbError&) {
+      tfFires = true;
+    }
+    const bool tfMay = prepared.tfMayFire(platform::BytePairs(c.text));
+    EXPECT_TRUE(tfMay || !tfFires);
+    EXPECT_EQ(!tfMay, c.ruledOut);
+  }
+}
+
 }  // namespace
