@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # dpkg-dev and file: cpack -G DEB finds the package's library dependencies with them.
-packages=(g++ cmake ninja-build googletest libgtest-dev qt6-base-dev libgl-dev libmimalloc-dev dpkg-dev file patch)
+packages=(g++ cmake ninja-build googletest libgtest-dev qt6-base-dev libgl-dev dpkg-dev file patch)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
