@@ -1,5 +1,7 @@
 #include "procedure/modRigProcedure.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -197,6 +199,16 @@ void priApplyProcedure() {
   priInsertBlocks_Procedure(std::move(beginBlock), std::move(exitBlock), std::move(endBlock));
 }
 
+// A print of the lines (their count, and each line's length and hash) that tells a changed
+// text from the same one without a copy of every line being kept.
+std::uint64_t prinTextPrint(const LineList& lines) {
+  std::uint64_t nPrint = static_cast<std::uint64_t>(lines.ubound());
+  for (const std::string& sLine : lines) {
+    nPrint = (nPrint ^ std::hash<std::string_view>{}(sLine)) * 0x100000001B3ULL + sLine.size();
+  }
+  return nPrint;
+}
+
 void priRemove(bool tfDeclarations, bool tfMerge) {
   if (tfDeclarations) {
     priRemoveBlocks_Declarations(tfMerge);
@@ -307,9 +319,9 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
     s.tfDeclarationsChunk = tfDeclarations;
     // A procedure counts as rigged when its text changed.
     const bool tfCounted = !tfDeclarations && !sName.empty();
-    const LineList before = tfCounted ? s.rawLines : LineList();
+    const std::uint64_t nBefore = tfCounted ? prinTextPrint(s.rawLines) : 0;
     priActByMode(nRigMode, tfDeclarations);
-    if (tfCounted && !log_tfErrorRaised() && !(s.rawLines == before)) {
+    if (tfCounted && !log_tfErrorRaised() && prinTextPrint(s.rawLines) != nBefore) {
       ++summary_Counts().nProceduresRigged;
     }
     if (!sName.empty() && !log_tfErrorRaised()) log_LogEvent_Info("        End Procedure");

@@ -19,8 +19,14 @@ inline void text_CheckLength(const std::string& text) {
 }
 
 class LineList {
+  static constexpr std::size_t kInitialRoom = 16;
+
  public:
-  LineList() : lines_(1) {}
+  // Most lists are a block's few lines: room for them comes with the list, in one piece.
+  LineList() {
+    lines_.reserve(kInitialRoom);
+    lines_.emplace_back();
+  }
   LineList(std::initializer_list<std::string> lines) : lines_(1) {
     for (const auto& line : lines) append(line);
   }
