@@ -34,8 +34,9 @@ bool pritfLineEnd(char c) {
   return c == '\r' || c == '\n';
 }
 
-// The words of the text's code as pritfEachCodeWord gives them line by line, in one pass:
-// Remove scans every module of the project, so this walk is the bulk of its cost.
+// Hands onWord the words of the text's code, as written, in order (string literals and
+// comments left out; none on a Rem line) until it returns true; true then. One pass over
+// the whole text: Remove scans every module of the project.
 template <class F>
 bool pritfEachCodeWordOfText(std::string_view sText, F&& onWord) {
   const char* p = sText.data();
@@ -69,35 +70,6 @@ bool pritfEachCodeWordOfText(std::string_view sText, F&& onWord) {
       tfFirst = false;
       if (onWord(sWord)) return true;
     }
-  }
-  return false;
-}
-
-// Hands onWord the words of a line's code, as written, in order (string literals and the
-// comment left out; none for a Rem line) until it returns true; true then.
-template <class F>
-bool pritfEachCodeWord(std::string_view sLine, F&& onWord) {
-  bool tfFirst = true;
-  for (std::size_t i = 0; i < sLine.size();) {
-    const char c = sLine[i];
-    if (c == '\'') break;
-    if (c == '"') {
-      const std::size_t close = sLine.find('"', i + 1);
-      if (close == std::string_view::npos) break;
-      i = close + 1;  // a doubled quote inside a literal just opens the next one
-      continue;
-    }
-    if (!pritfIdentStart(c)) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < sLine.size() && pritfIdentChar(sLine[end])) ++end;
-    const std::string_view sWord = sLine.substr(i, end - i);
-    if (tfFirst && platform::equalsNoCase(sWord, "rem")) return false;
-    tfFirst = false;
-    if (onWord(sWord)) return true;
-    i = end;
   }
   return false;
 }
@@ -151,7 +123,7 @@ Names publicNames(const std::string& sModuleText) {
   std::vector<std::string> words;
   pritfEachLine(sModuleText, [&](std::string_view sLine) {
     words.clear();
-    pritfEachCodeWord(sLine, [&](std::string_view sWord) {
+    pritfEachCodeWordOfText(sLine, [&](std::string_view sWord) {
       words.push_back(platform::sLower(sWord));
       return false;
     });
