@@ -1,7 +1,7 @@
 #include "procedure/modRigProcedure.h"
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -199,12 +199,37 @@ void priApplyProcedure() {
   priInsertBlocks_Procedure(std::move(beginBlock), std::move(exitBlock), std::move(endBlock));
 }
 
-// A print of the lines (their count, and each line's length and hash) that tells a changed
-// text from the same one without a copy of every line being kept.
+// A line's length and bytes, taken eight at a time: a cheap print, not a hash for tables.
+std::uint64_t prinLinePrint(std::string_view sLine) noexcept {
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t nPrint = sLine.size();
+  const auto mix = [&](std::uint64_t nWord) {
+    nPrint = (nPrint ^ nWord) * kMix;
+    nPrint ^= nPrint >> 32;
+  };
+  const char* p = sLine.data();
+  std::size_t nLeft = sLine.size();
+  for (; nLeft >= 8; p += 8, nLeft -= 8) {
+    std::uint64_t nWord = 0;
+    std::memcpy(&nWord, p, 8);
+    mix(nWord);
+  }
+  if (nLeft > 0) {
+    std::uint64_t nWord = 0;
+    for (std::size_t i = 0; i < nLeft; ++i) {
+      nWord |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    mix(nWord);
+  }
+  return nPrint;
+}
+
+// A print of the lines (their count, and each line's print) that tells a changed text from
+// the same one without a copy of every line being kept.
 std::uint64_t prinTextPrint(const LineList& lines) {
   std::uint64_t nPrint = static_cast<std::uint64_t>(lines.ubound());
   for (const std::string& sLine : lines) {
-    nPrint = (nPrint ^ std::hash<std::string_view>{}(sLine)) * 0x100000001B3ULL + sLine.size();
+    nPrint = (nPrint ^ prinLinePrint(sLine)) * 0x100000001B3ULL;
   }
   return nPrint;
 }
@@ -319,9 +344,12 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations) {
     s.tfDeclarationsChunk = tfDeclarations;
     // A procedure counts as rigged when its text changed.
     const bool tfCounted = !tfDeclarations && !sName.empty();
+    const int nLinesBefore = s.rawLines.ubound();
     const std::uint64_t nBefore = tfCounted ? prinTextPrint(s.rawLines) : 0;
     priActByMode(nRigMode, tfDeclarations);
-    if (tfCounted && !log_tfErrorRaised() && prinTextPrint(s.rawLines) != nBefore) {
+    // Most rigging changes the count of lines, which settles it without a second print.
+    if (tfCounted && !log_tfErrorRaised() &&
+        (s.rawLines.ubound() != nLinesBefore || prinTextPrint(s.rawLines) != nBefore)) {
       ++summary_Counts().nProceduresRigged;
     }
     if (!sName.empty() && !log_tfErrorRaised()) log_LogEvent_Info("        End Procedure");
