@@ -387,6 +387,14 @@ void templatedef_GetBlocks_ProcedureAlt(LineList& beginList, LineList& exitList,
   });
 }
 
+ProcedureBlockRefs templatedef_ProcedureBlocks(bool tfAlt) noexcept {
+  if (tfAlt) {
+    return {mTemplate.blocks[kProcBeginAlt], mTemplate.blocks[kProcExitAlt],
+            mTemplate.blocks[kProcEndAlt]};
+  }
+  return {mTemplate.blocks[kProcBegin], mTemplate.blocks[kProcExit], mTemplate.blocks[kProcEnd]};
+}
+
 std::string templatedef_sQuickTitle(const std::string& sTemplateFileSpec) {
   return rigerr::guard(kModule, "templatedef_sQuickTitle", std::string(), [&] {
     std::string sTitle = ini_sReadString("Settings", "Title", "", sTemplateFileSpec);

@@ -37,6 +37,13 @@ using PreparedPatterns = std::shared_ptr<const std::vector<LikePattern>>;
 void templatedef_GetBlocks_Declarations(LineList& list);
 void templatedef_GetBlocks_Procedure(LineList& beginList, LineList& exitList, LineList& endList);
 void templatedef_GetBlocks_ProcedureAlt(LineList& beginList, LineList& exitList, LineList& endList);
+// The same procedure blocks without copies, valid until the next template load.
+struct ProcedureBlockRefs {
+  const LineList& begin;
+  const LineList& exit;
+  const LineList& end;
+};
+[[nodiscard]] ProcedureBlockRefs templatedef_ProcedureBlocks(bool tfAlt) noexcept;
 
 // The template's title without loading it; the file spec when it has none.
 [[nodiscard]] std::string templatedef_sQuickTitle(const std::string& sTemplateFileSpec);

@@ -176,6 +176,7 @@ struct PreparedLine {
   bool tfPrepared = false;
   std::vector<Piece> pieces;
   std::uint32_t nKeywords = 0;  // whose values it takes
+  std::size_t nTextLength = 0;  // of the pieces' texts
 };
 
 bool pritfBetweenPercentSigns(const std::string& sText, char cStandIn) {
@@ -218,14 +219,29 @@ PreparedLine priPrepareLine(const std::string& sLine) {
     prepared.nKeywords |= std::uint32_t{1} << nKeyword;
     prepared.pieces.emplace_back();
   }
+  for (const PreparedLine::Piece& piece : prepared.pieces) prepared.nTextLength += piece.sText.size();
   prepared.tfPrepared = true;
   return prepared;
 }
 
+constexpr std::uint32_t kAllKeywords = (std::uint32_t{1} << kKeywordCount) - 1;
+
 struct PreparedBlock {
   LineList source;
   std::vector<PreparedLine> lines;
+  // Every line prepared and none that could draw a frame: the block can be built line by
+  // line from its pieces (a frame needs "%Frame%" in a piece's text, and so in the line).
+  bool tfBuildable = false;
+  std::uint32_t nKeywords = 0;  // whose values it may take; all when a line is not prepared
 };
+
+bool pritfMentionsFrame(const std::string& sLine) {
+  for (std::size_t nPos = sLine.find('%'); nPos != std::string::npos;
+       nPos = sLine.find('%', nPos + 1)) {
+    if (tfStartsWithNoCase(std::string_view(sLine).substr(nPos), "%Frame%")) return true;
+  }
+  return false;
+}
 
 // The prepared lines of a block, made the first time a block of this text comes.
 const PreparedBlock& priPreparedBlock(const LineList& block) {
@@ -236,7 +252,13 @@ const PreparedBlock& priPreparedBlock(const LineList& block) {
   constexpr std::size_t kMaxCached = 32;  // a job's templates hold seven blocks each
   if (cache.size() >= kMaxCached) cache.clear();
   PreparedBlock prepared{block, {}};
-  for (const std::string& sLine : block) prepared.lines.push_back(priPrepareLine(sLine));
+  prepared.tfBuildable = true;
+  for (const std::string& sLine : block) {
+    prepared.lines.push_back(priPrepareLine(sLine));
+    const PreparedLine& line = prepared.lines.back();
+    prepared.nKeywords |= line.tfPrepared ? line.nKeywords : kAllKeywords;
+    prepared.tfBuildable = prepared.tfBuildable && line.tfPrepared && !pritfMentionsFrame(sLine);
+  }
   return cache.emplace_back(std::move(prepared));
 }
 
@@ -366,13 +388,104 @@ void priInsertAligned(LineList& aligned, int nAt) {
   for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, std::move(aligned[i]));
 }
 
+// A comment next to a label, fence lines included, moves to the left margin with it.
+void priCommentsBesideLabelsToMargin(LineList& aligned) {
+  for (int i = 1; i <= aligned.ubound(); ++i) {
+    if (!pritfIsLabel(aligned[i])) continue;
+    for (const int j : {i - 1, i + 1}) {
+      if (j < 1 || j > aligned.ubound()) continue;
+      const std::string_view sBare = platform::trimLeftBlanks(aligned[j]);
+      if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < aligned[j].size()) {
+        aligned.set(j, std::string(sBare));
+      }
+    }
+  }
+}
+
+// Tests compare blocks built in place with blocks resolved and aligned on copies.
+bool tfBuildBlocksInPlace = true;
+
+// The block resolved and fenced as priResolveKeywords makes it, each line built once from
+// its prepared pieces; with tfAlign also aligned as priAlignBlock puts it, by the
+// indentation nIndentation() gives (asked only once the block is known to build). False
+// where the replacements, a frame, an overlong line or a continuation would be needed:
+// the copies then give the same lines and the same errors.
+template <class F>
+bool pritfBuildBlock(const LineList& block, bool tfAlign, F&& nIndentation, LineList& built) {
+  if (!tfBuildBlocksInPlace || block.empty() || block.ubound() + 2 > kMaxLines) return false;
+  const PreparedBlock& prepared = priPreparedBlock(block);
+  if (!prepared.tfBuildable) return false;
+  const SeriesState& s = state();
+  const std::string sTab(static_cast<std::size_t>(s.nTabWidth), ' ');
+  const KeywordValues values = priKeywordValues(sTab);
+  std::uint32_t nValuesWithPercent = 0;
+  for (std::size_t k = 0; k < kKeywordCount; ++k) {
+    if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
+  }
+  if ((prepared.nKeywords & nValuesWithPercent) != 0) return false;
+  constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
+  if (s.sBlockBeginTag.size() >= nMaxLength || s.sBlockEndTag.size() >= nMaxLength) return false;
+  std::vector<std::size_t> lengths(prepared.lines.size());
+  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
+    const PreparedLine& line = prepared.lines[i];
+    std::size_t nBound = block[static_cast<int>(i) + 1].size();  // as the joining bounds it
+    lengths[i] = line.nTextLength;
+    for (const PreparedLine::Piece& piece : line.pieces) {
+      if (piece.nKeyword < 0) continue;
+      const std::size_t nValue = values[static_cast<std::size_t>(piece.nKeyword)]->size();
+      nBound += nValue;
+      lengths[i] += nValue;
+    }
+    if (nBound > nMaxLength) return false;
+  }
+  const int nIndentBlanks = tfAlign ? nIndentation() : 0;
+  if (nIndentBlanks < 0) return false;
+  const auto nIndent = static_cast<std::size_t>(nIndentBlanks);
+  const std::size_t nMaxLine = tfAlign ? kMaxPhysicalLine : nMaxLength;
+  LineList lines;
+  lines.reserve(block.ubound() + 2);
+  // Empty lines stay empty, labels go to the left margin, other lines take the indentation.
+  const auto add = [&](std::size_t nLength, const auto& fill) {
+    std::string sLine;
+    if (nLength > 0) {
+      sLine.reserve(nIndent + nLength);
+      sLine.append(nIndent, ' ');
+      fill(sLine);
+      if (pritfIsLabel(sLine)) sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
+    }
+    if (sLine.size() > nMaxLine) return false;
+    lines.append(std::move(sLine));
+    return true;
+  };
+  const auto fence = [&](const std::string& sTag) {
+    return add(sTag.size() + 1, [&](std::string& sLine) { sLine.append(1, '\'').append(sTag); });
+  };
+  if (!fence(s.sBlockBeginTag)) return false;
+  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
+    const bool tfAdded = add(lengths[i], [&](std::string& sLine) {
+      for (const PreparedLine::Piece& piece : prepared.lines[i].pieces) {
+        sLine += piece.sText;
+        if (piece.nKeyword >= 0) sLine += *values[static_cast<std::size_t>(piece.nKeyword)];
+      }
+    });
+    if (!tfAdded) return false;
+  }
+  if (!fence(s.sBlockEndTag)) return false;
+  if (tfAlign) priCommentsBesideLabelsToMargin(lines);
+  built = std::move(lines);
+  return true;
+}
+
 // Resolves the block and inserts it before line nAt, aligned to the lines around it.
-void priInsertBlockAt(LineList block, int nAt) {
-  priResolveBlockKeywords(block);
-  if (block.empty()) return;
-  const int nIndent = prinBlockIndentation(nAt - 1, nAt);
+void priInsertBlockAt(const LineList& block, int nAt) {
   LineList aligned;
-  priAlignBlock(block, aligned, nIndent);
+  const auto nIndentation = [nAt] { return prinBlockIndentation(nAt - 1, nAt); };
+  if (!pritfBuildBlock(block, true, nIndentation, aligned)) {
+    LineList resolved = block;
+    priResolveBlockKeywords(resolved);
+    if (resolved.empty()) return;
+    priAlignBlock(resolved, aligned, nIndentation());
+  }
   priInsertAligned(aligned, nAt);
 }
 
@@ -414,7 +527,7 @@ int prinBeginBlockPosition() {
 
 // Puts the exit block before every exit statement, building the chunk anew in one pass
 // (after an error the chunk stays as it was); each line's indentation measured in turn.
-void priInsertExitBlocksLineByLine(LineList exitBlock) {
+void priInsertExitBlocksLineByLine(const LineList& exitBlock) {
   SeriesState& s = state();
   bool tfAnyExit = false;
   for (int i = 1; i <= s.logicalLines.ubound() && !tfAnyExit; ++i) {
@@ -422,14 +535,18 @@ void priInsertExitBlocksLineByLine(LineList exitBlock) {
   }
   if (!tfAnyExit) return;
   bool tfResolved = false;
+  LineList resolved;
   ChunkRebuild rebuild;
   int nIndentAbove = 0;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
     if (procedure_tfFoundExitOfProcedure(s.logicalLines[i])) {
-      if (!tfResolved) priResolveBlockKeywords(exitBlock);
+      if (!tfResolved) {
+        resolved = exitBlock;
+        priResolveBlockKeywords(resolved);
+      }
       tfResolved = true;
       LineList aligned;
-      priAlignBlock(exitBlock, aligned,
+      priAlignBlock(resolved, aligned,
                     std::max<int>(nIndentAbove, prinCountLeadingSpaces(s.rawLines[i])));
       for (std::string& sLine : aligned) {
         if (!tfIsBlank(sLine)) nIndentAbove = prinCountLeadingSpaces(sLine);
@@ -455,7 +572,7 @@ bool pritfIndentMayOverflow(std::size_t nLength) {
 // the nearest code line above an exit is always a line of the chunk, since each block
 // goes directly before an exit line. Chunks where a measure could fail (and write its
 // error) go line by line, so that every error comes as before.
-void priInsertExitBlocks(LineList exitBlock) {
+void priInsertExitBlocks(const LineList& exitBlock) {
   SeriesState& s = state();
   LineList& raw = s.rawLines;
   LineList& logical = s.logicalLines;
@@ -474,10 +591,14 @@ void priInsertExitBlocks(LineList exitBlock) {
   tfLineByLine = tfLineByLine || pritfIndentMayOverflow(nLongest);
   for (const int nExit : exits) tfLineByLine = tfLineByLine || tfIsBlank(raw[nExit]);
   if (tfLineByLine) {
-    priInsertExitBlocksLineByLine(std::move(exitBlock));
+    priInsertExitBlocksLineByLine(exitBlock);
     return;
   }
-  priResolveBlockKeywords(exitBlock);
+  LineList resolved;
+  if (!pritfBuildBlock(exitBlock, false, [] { return 0; }, resolved)) {
+    resolved = exitBlock;
+    priResolveBlockKeywords(resolved);
+  }
   std::vector<LineList> aligned(exits.size());
   int nAdded = 0;
   for (std::size_t k = 0; k < exits.size(); ++k) {
@@ -490,7 +611,7 @@ void priInsertExitBlocks(LineList exitBlock) {
       nIndentAbove = prinCountLeadingSpaces(raw[j]);
       break;
     }
-    priAlignBlock(exitBlock, aligned[k],
+    priAlignBlock(resolved, aligned[k],
                   std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit])));
     for (const std::string& sLine : aligned[k]) {
       if (pritfIndentMayOverflow(sLine.size()) && !tfIsBlank(sLine)) {
@@ -635,17 +756,7 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
         priAppendContinued(aligned, std::move(sIndented));
       }
     }
-    // A comment next to a label, fence lines included, moves to the left margin with it.
-    for (int i = 1; i <= aligned.ubound(); ++i) {
-      if (!pritfIsLabel(aligned[i])) continue;
-      for (const int j : {i - 1, i + 1}) {
-        if (j < 1 || j > aligned.ubound()) continue;
-        const std::string_view sBare = platform::trimLeftBlanks(aligned[j]);
-        if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < aligned[j].size()) {
-          aligned.set(j, std::string(sBare));
-        }
-      }
-    }
+    priCommentsBesideLabelsToMargin(aligned);
   });
 }
 
@@ -653,7 +764,7 @@ void priInsertBlocks_Declarations(LineList block) {
   rigerr::guard(kModule, "priInsertBlocks_Declarations", [&] {
     const int nAt = prinTidyDeclarationsEnd(prinDeclarationsEnd());
     const int nCountBefore = state().rawLines.ubound();
-    priInsertBlockAt(std::move(block), nAt);
+    priInsertBlockAt(block, nAt);
     const int nBehind = nAt + state().rawLines.ubound() - nCountBefore;
     if (nBehind == nAt) return;
     if (nBehind > state().rawLines.ubound() || !tfIsBlank(state().rawLines[nBehind])) {
@@ -662,7 +773,8 @@ void priInsertBlocks_Declarations(LineList block) {
   });
 }
 
-void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock) {
+void priInsertBlocks_Procedure(const LineList& beginBlock, const LineList& exitBlock,
+                               const LineList& endBlock) {
   rigerr::guard(kModule, "priInsertBlocks_Procedure", [&] {
     SeriesState& s = state();
     if (s.rawLines.empty()) return;
@@ -672,13 +784,13 @@ void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList
       s.attribs = std::move(attribs);
       s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
       s.sProcEvent = pritfEventProcedure(s.attribs) ? "True" : "False";
-      priInsertBlockAt(std::move(beginBlock), prinBeginBlockPosition());
+      priInsertBlockAt(beginBlock, prinBeginBlockPosition());
     }
     const int nLast = s.logicalLines.ubound();
     if (procedure_tfFoundEndOfProcedure(s.logicalLines[nLast])) {
-      priInsertBlockAt(std::move(endBlock), nLast);
+      priInsertBlockAt(endBlock, nLast);
     }
-    priInsertExitBlocks(std::move(exitBlock));
+    priInsertExitBlocks(exitBlock);
   });
 }
 
@@ -693,4 +805,8 @@ LineList procedure_ResolveBlockForTesting(const LineList& block, bool tfPrepared
 
 void procedure_SetExitBlocksLineByLineForTesting(bool tfLineByLine) {
   rigproc::tfExitBlocksLineByLine = tfLineByLine;
+}
+
+void procedure_SetBlocksBuiltInPlaceForTesting(bool tfInPlace) {
+  rigproc::tfBuildBlocksInPlace = tfInPlace;
 }

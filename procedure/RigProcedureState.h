@@ -118,7 +118,9 @@ void priResolveBlockKeywords(LineList& block);
 // them at the left margin.
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation);
 void priInsertBlocks_Declarations(LineList block);
-void priInsertBlocks_Procedure(LineList beginBlock, LineList exitBlock, LineList endBlock);
+// The blocks are read only: they may be the template's own.
+void priInsertBlocks_Procedure(const LineList& beginBlock, const LineList& exitBlock,
+                               const LineList& endBlock);
 
 // Lines of the chunk replaced where they stand, each by one or more others; the lines
 // between stay as they are. undo() puts the replaced lines back, last first, while the

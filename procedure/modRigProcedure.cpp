@@ -188,15 +188,8 @@ void priApplyProcedure() {
     log_LogEvent_Note(sNote);
     if (pritfExitRecoded(sNote)) ++summary_Counts().nExitsRecoded;
   }
-  LineList beginBlock;
-  LineList exitBlock;
-  LineList endBlock;
-  if (pritfAltBlockTriggerPresent(pairs)) {
-    templatedef_GetBlocks_ProcedureAlt(beginBlock, exitBlock, endBlock);
-  } else {
-    templatedef_GetBlocks_Procedure(beginBlock, exitBlock, endBlock);
-  }
-  priInsertBlocks_Procedure(std::move(beginBlock), std::move(exitBlock), std::move(endBlock));
+  const ProcedureBlockRefs blocks = templatedef_ProcedureBlocks(pritfAltBlockTriggerPresent(pairs));
+  priInsertBlocks_Procedure(blocks.begin, blocks.exit, blocks.end);
 }
 
 // A line's length and bytes, taken eight at a time: a cheap print, not a hash for tables.

@@ -67,5 +67,7 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 // For tests: exit blocks go in measuring every line in turn, as chunks where a measure
 // could fail do, instead of only the lines next to the exits.
 void procedure_SetExitBlocksLineByLineForTesting(bool tfLineByLine);
+// Blocks resolved and aligned on copies (false) or built line by line in place (true).
+void procedure_SetBlocksBuiltInPlaceForTesting(bool tfInPlace);
 [[nodiscard]] LineList procedure_ResolveBlockForTesting(const LineList& block, bool tfPrepared,
                                                         int& nJoined);
