@@ -309,7 +309,8 @@ std::string prisJoin(const std::vector<Item>& items, std::size_t nFrom, bool tfO
 }
 
 void priBuildExpressions(const FoundName& found, const std::string& sRest,
-                         ProcedureAttribs& attribs) {
+                         ProcedureAttribs& attribs, unsigned nExpressions) {
+  if ((nExpressions & kAllExpressions) == 0) return;
   const std::string sList = prisItemList(found, sRest);
   const std::vector<std::string_view> pieces = priSplitItems(sList);
   std::vector<Item> items;
@@ -320,24 +321,30 @@ void priBuildExpressions(const FoundName& found, const std::string& sRest,
   }
   const bool tfReturnValue = found.keyword->tfReturnValue;
   const bool tfHasRV = tfReturnValue && !items.empty();
-  if (tfHasRV) {
-    std::string sOrdinal;
-    attribs.sProcRVName.assign(1, kQuote);
-    priAppendFragment(attribs.sProcRVName, items.front(), items.front().sName);
-    attribs.sProcRVOrd.assign(1, kQuote);
-    priAppendFragment(attribs.sProcRVOrd, items.front(),
-                      prisLead(items, 0, true, tfReturnValue, sOrdinal));
-  } else {
-    attribs.sProcRVName.assign(2, kQuote);
-    attribs.sProcRVOrd.assign(2, kQuote);
+  if ((nExpressions & kExprRVName) != 0) {
+    attribs.sProcRVName.assign(tfHasRV ? 1 : 2, kQuote);
+    if (tfHasRV) priAppendFragment(attribs.sProcRVName, items.front(), items.front().sName);
   }
-  attribs.sArgName = prisJoin(items, tfHasRV ? 1 : 0, false, tfReturnValue);
-  attribs.sArgOrd = prisJoin(items, tfHasRV ? 1 : 0, true, tfReturnValue);
+  if ((nExpressions & kExprRVOrd) != 0) {
+    std::string sOrdinal;
+    attribs.sProcRVOrd.assign(tfHasRV ? 1 : 2, kQuote);
+    if (tfHasRV) {
+      priAppendFragment(attribs.sProcRVOrd, items.front(),
+                        prisLead(items, 0, true, tfReturnValue, sOrdinal));
+    }
+  }
+  if ((nExpressions & kExprArgName) != 0) {
+    attribs.sArgName = prisJoin(items, tfHasRV ? 1 : 0, false, tfReturnValue);
+  }
+  if ((nExpressions & kExprArgOrd) != 0) {
+    attribs.sArgOrd = prisJoin(items, tfHasRV ? 1 : 0, true, tfReturnValue);
+  }
 }
 
 }  // namespace
 
-void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs) {
+void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs,
+                            unsigned nExpressions) {
   attribs = ProcedureAttribs{};
   rigerr::guard(kModule, "priGetProcedureAttribs", [&] {
     const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
@@ -347,7 +354,7 @@ void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs)
     attribs.sProcID = found.sName + found.keyword->sSuffix;
     attribs.sProcIDTrue = found.sName;
     attribs.sProcType = found.keyword->sType;
-    priBuildExpressions(found, sLine.substr(sHead->size() + 1), attribs);
+    priBuildExpressions(found, sLine.substr(sHead->size() + 1), attribs, nExpressions);
   });
 }
 

@@ -120,6 +120,15 @@ constexpr std::array<const char*, 13> kKeywordNames = {
     "%ProcIDTrue%", "%ProcType%", "%ArgName%",    "%ArgOrd%",    "%ProcRVName%",
     "%ProcRVOrd%",  "%Tab%",      "%Blank%"};
 constexpr std::size_t kKeywordCount = kKeywordNames.size();
+enum KeywordIndex : std::size_t { kProcRaises = 2, kArgName = 7, kArgOrd, kProcRVName, kProcRVOrd };
+static_assert(std::string_view(kKeywordNames[kProcRaises]) == "%ProcRaises%" &&
+              std::string_view(kKeywordNames[kArgName]) == "%ArgName%" &&
+              std::string_view(kKeywordNames[kProcRVOrd]) == "%ProcRVOrd%");
+constexpr auto kKeywordBit = [] {
+  std::array<std::uint32_t, kKeywordCount> bits{};
+  for (std::size_t k = 0; k < kKeywordCount; ++k) bits[k] = std::uint32_t{1} << k;
+  return bits;
+}();
 using KeywordValues = std::array<const std::string*, kKeywordCount>;
 
 // What each keyword stands for in the current chunk; sTab holds the tab's blanks.
@@ -489,6 +498,27 @@ void priInsertBlockAt(const LineList& block, int nAt) {
   priInsertAligned(aligned, nAt);
 }
 
+bool pritfHoldsPercent(const std::string& sValue) {
+  return sValue.find('%') != std::string::npos;
+}
+
+bool pritfAnyHoldsPercent(const ProcedureAttribs& a) {
+  return pritfHoldsPercent(a.sProcID) || pritfHoldsPercent(a.sProcIDTrue) ||
+         pritfHoldsPercent(a.sProcType) || pritfHoldsPercent(a.sArgName) ||
+         pritfHoldsPercent(a.sArgOrd) || pritfHoldsPercent(a.sProcRVName) ||
+         pritfHoldsPercent(a.sProcRVOrd);
+}
+
+// The argument expressions that the keywords take.
+unsigned prinExpressions(std::uint32_t nKeywords) {
+  unsigned nExpressions = 0;
+  if ((nKeywords & kKeywordBit[kArgName]) != 0) nExpressions |= kExprArgName;
+  if ((nKeywords & kKeywordBit[kArgOrd]) != 0) nExpressions |= kExprArgOrd;
+  if ((nKeywords & kKeywordBit[kProcRVName]) != 0) nExpressions |= kExprRVName;
+  if ((nKeywords & kKeywordBit[kProcRVOrd]) != 0) nExpressions |= kExprRVOrd;
+  return nExpressions;
+}
+
 // The procedure raises errors for its caller itself: its trap may pass them on.
 bool pritfRaisesErrors() {
   static const platform::CaselessFinder errRaise("Err.Raise");
@@ -741,6 +771,19 @@ void priResolveBlockKeywords(LineList& block) {
   priResolveKeywords(block, true, nJoined);
 }
 
+std::uint32_t prinTemplateKeywords() {
+  LineList declarations;
+  templatedef_GetBlocks_Declarations(declarations);
+  std::uint32_t nKeywords = priPreparedBlock(declarations).nKeywords;
+  for (const bool tfAlt : {false, true}) {
+    const ProcedureBlockRefs blocks = templatedef_ProcedureBlocks(tfAlt);
+    for (const LineList* block : {&blocks.begin, &blocks.exit, &blocks.end}) {
+      nKeywords |= priPreparedBlock(*block).nKeywords;
+    }
+  }
+  return nKeywords;
+}
+
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
   aligned.clear();
   rigerr::guard(kModule, "priAlignBlock", [&] {
@@ -778,11 +821,22 @@ void priInsertBlocks_Procedure(const LineList& beginBlock, const LineList& exitB
   rigerr::guard(kModule, "priInsertBlocks_Procedure", [&] {
     SeriesState& s = state();
     if (s.rawLines.empty()) return;
+    // Only values that some block takes are worked out. A value holding "%" may bring in
+    // any keyword, so then all are.
+    std::uint32_t nKeywords = s.nTemplateKeywords;
+    if (pritfHoldsPercent(s.sModuleID) || pritfHoldsPercent(s.sModuleType)) nKeywords = kAllKeywords;
     ProcedureAttribs attribs;
-    priGetProcedureAttribs(s.logicalLines[1], attribs);
+    priGetProcedureAttribs(s.logicalLines[1], attribs, prinExpressions(nKeywords));
+    if (!attribs.sProcID.empty() && prinExpressions(nKeywords) != kAllExpressions &&
+        pritfAnyHoldsPercent(attribs)) {
+      nKeywords = kAllKeywords;
+      priGetProcedureAttribs(s.logicalLines[1], attribs);
+    }
     if (!attribs.sProcID.empty()) {
       s.attribs = std::move(attribs);
-      s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
+      if ((nKeywords & kKeywordBit[kProcRaises]) != 0) {
+        s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
+      }
       s.sProcEvent = pritfEventProcedure(s.attribs) ? "True" : "False";
       priInsertBlockAt(beginBlock, prinBeginBlockPosition());
     }

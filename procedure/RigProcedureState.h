@@ -42,6 +42,9 @@ struct SeriesState {
   LineList logicalLines;
   // Enums declared in the module's Declarations section: their arguments show a number.
   std::vector<std::string> enumNames;
+  // The block keywords (bits in their order of replacement) that the template's blocks
+  // may take: values of others need not be worked out.
+  std::uint32_t nTemplateKeywords = ~std::uint32_t{0};
 };
 
 [[nodiscard]] SeriesState& state();
@@ -100,8 +103,17 @@ void priCheckForModuleID();
 void priCheckForModuleType();
 void priCollectEnumNames();
 
-// Declaration parse.
-void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs);
+// Declaration parse. Of the four argument expressions only those in nExpressions are
+// built, the others stay empty.
+enum : unsigned {
+  kExprArgName = 1,
+  kExprArgOrd = 2,
+  kExprRVName = 4,
+  kExprRVOrd = 8,
+  kAllExpressions = 15
+};
+void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs,
+                            unsigned nExpressions = kAllExpressions);
 // The line declares a procedure: what priGetProcedureAttribs tells by a procedure ID,
 // without building the argument expressions.
 [[nodiscard]] bool pritfDeclaresProcedure(const std::string& sLine) noexcept;
@@ -114,6 +126,8 @@ void priFindBlockEndPoints(int nStart, int& nFirst, int& nLast);
 void priRemoveBlocks_Procedure(bool tfMerge);
 void priRemoveBlocks_Declarations(bool tfMerge);
 void priResolveBlockKeywords(LineList& block);
+// The block keywords that the loaded template's blocks may take (see nTemplateKeywords).
+[[nodiscard]] std::uint32_t prinTemplateKeywords();
 // The block's lines indented by nIndentation blanks; labels and the comments next to
 // them at the left margin.
 void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation);

@@ -261,6 +261,7 @@ void priActByMode(std::int16_t nRigMode, bool tfDeclarations) {
 void procedure_BeginNewSeries(const std::string& sModuleID) {
   rigerr::guard(kModule, "procedure_BeginNewSeries", [&] {
     SeriesState& s = state();
+    s.nTemplateKeywords = ~std::uint32_t{0};  // until the template's blocks tell
     std::string sTitle;
     int nTabWidth = 4;
     templatedef_GetSettings(sTitle, nTabWidth);
@@ -282,6 +283,7 @@ void procedure_BeginNewSeries(const std::string& sModuleID) {
     s.sProcRaises = "False";
     s.sProcEvent = "False";
     s.tfRuntimeModule = false;
+    s.nTemplateKeywords = prinTemplateKeywords();
   });
 }
 
