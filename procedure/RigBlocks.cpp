@@ -397,15 +397,16 @@ void priInsertAligned(LineList& aligned, int nAt) {
   for (int i = 1; i <= aligned.ubound(); ++i) s.rawLines.set(nStart + i - 1, std::move(aligned[i]));
 }
 
-// A comment next to a label, fence lines included, moves to the left margin with it.
-void priCommentsBesideLabelsToMargin(LineList& aligned) {
-  for (int i = 1; i <= aligned.ubound(); ++i) {
-    if (!pritfIsLabel(aligned[i])) continue;
+// A comment next to a label, fence lines included, moves to the left margin with it:
+// lines nFirst to nLast of the list hold the aligned block.
+void priCommentsBesideLabelsToMargin(LineList& lines, int nFirst, int nLast) {
+  for (int i = nFirst; i <= nLast; ++i) {
+    if (!pritfIsLabel(lines[i])) continue;
     for (const int j : {i - 1, i + 1}) {
-      if (j < 1 || j > aligned.ubound()) continue;
-      const std::string_view sBare = platform::trimLeftBlanks(aligned[j]);
-      if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < aligned[j].size()) {
-        aligned.set(j, std::string(sBare));
+      if (j < nFirst || j > nLast) continue;
+      const std::string_view sBare = platform::trimLeftBlanks(lines[j]);
+      if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < lines[j].size()) {
+        lines.set(j, std::string(sBare));
       }
     }
   }
@@ -414,87 +415,126 @@ void priCommentsBesideLabelsToMargin(LineList& aligned) {
 // Tests compare blocks built in place with blocks resolved and aligned on copies.
 bool tfBuildBlocksInPlace = true;
 
-// The block resolved and fenced as priResolveKeywords makes it, each line built once from
-// its prepared pieces; with tfAlign also aligned as priAlignBlock puts it, by the
-// indentation nIndentation() gives (asked only once the block is known to build). False
-// where the replacements, a frame, an overlong line or a continuation would be needed:
-// the copies then give the same lines and the same errors.
-template <class F>
-bool pritfBuildBlock(const LineList& block, bool tfAlign, F&& nIndentation, LineList& built) {
+// A block whose lines can be built one by one from their prepared pieces, as resolving
+// and aligning a copy would make them: no line goes by the replacements or draws a frame,
+// and none nears what a line may hold. Made by pritfPlanBlock; not to be copied, as the
+// values point into it.
+struct BlockPlan {
+  const PreparedBlock* prepared = nullptr;
+  std::string sTab;
+  KeywordValues values{};
+  std::size_t nLongest = 0;  // of its lines and fences resolved
+  int nLines = 0;            // fences included
+};
+
+// The length of line n (0 and nLines - 1 are the fences) once resolved.
+std::size_t prinPlannedLength(const BlockPlan& plan, int n) {
+  const SeriesState& s = state();
+  if (n == 0) return s.sBlockBeginTag.size() + 1;
+  if (n == plan.nLines - 1) return s.sBlockEndTag.size() + 1;
+  const PreparedLine& line = plan.prepared->lines[static_cast<std::size_t>(n) - 1];
+  std::size_t nLength = line.nTextLength;
+  for (const PreparedLine::Piece& piece : line.pieces) {
+    if (piece.nKeyword >= 0) nLength += plan.values[static_cast<std::size_t>(piece.nKeyword)]->size();
+  }
+  return nLength;
+}
+
+bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
   if (!tfBuildBlocksInPlace || block.empty() || block.ubound() + 2 > kMaxLines) return false;
   const PreparedBlock& prepared = priPreparedBlock(block);
   if (!prepared.tfBuildable) return false;
   const SeriesState& s = state();
-  const std::string sTab(static_cast<std::size_t>(s.nTabWidth), ' ');
-  const KeywordValues values = priKeywordValues(sTab);
-  std::uint32_t nValuesWithPercent = 0;
-  for (std::size_t k = 0; k < kKeywordCount; ++k) {
-    if (values[k]->find('%') != std::string::npos) nValuesWithPercent |= std::uint32_t{1} << k;
+  plan.prepared = &prepared;
+  plan.sTab.assign(static_cast<std::size_t>(s.nTabWidth), ' ');
+  plan.values = priKeywordValues(plan.sTab);
+  for (std::uint32_t nLeft = prepared.nKeywords; nLeft != 0; nLeft &= nLeft - 1) {
+    const auto k = static_cast<std::size_t>(__builtin_ctz(nLeft));
+    if (plan.values[k]->find('%') != std::string::npos) return false;
   }
-  if ((prepared.nKeywords & nValuesWithPercent) != 0) return false;
+  plan.nLines = block.ubound() + 2;
   constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
-  if (s.sBlockBeginTag.size() >= nMaxLength || s.sBlockEndTag.size() >= nMaxLength) return false;
-  std::vector<std::size_t> lengths(prepared.lines.size());
-  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
-    const PreparedLine& line = prepared.lines[i];
-    std::size_t nBound = block[static_cast<int>(i) + 1].size();  // as the joining bounds it
-    lengths[i] = line.nTextLength;
-    for (const PreparedLine::Piece& piece : line.pieces) {
-      if (piece.nKeyword < 0) continue;
-      const std::size_t nValue = values[static_cast<std::size_t>(piece.nKeyword)]->size();
-      nBound += nValue;
-      lengths[i] += nValue;
-    }
+  for (int n = 0; n < plan.nLines; ++n) {
+    const std::size_t nLength = prinPlannedLength(plan, n);
+    plan.nLongest = std::max(plan.nLongest, nLength);
+    // The joining bounds a line by its template text and its values.
+    const bool tfFence = n == 0 || n == plan.nLines - 1;
+    const std::size_t nBound =
+        tfFence ? nLength
+                : block[n].size() + nLength - prepared.lines[static_cast<std::size_t>(n) - 1].nTextLength;
     if (nBound > nMaxLength) return false;
   }
-  const int nIndentBlanks = tfAlign ? nIndentation() : 0;
-  if (nIndentBlanks < 0) return false;
-  const auto nIndent = static_cast<std::size_t>(nIndentBlanks);
-  const std::size_t nMaxLine = tfAlign ? kMaxPhysicalLine : nMaxLength;
-  LineList lines;
-  lines.reserve(block.ubound() + 2);
-  // Empty lines stay empty, labels go to the left margin, other lines take the indentation.
-  const auto add = [&](std::size_t nLength, const auto& fill) {
-    std::string sLine;
-    if (nLength > 0) {
-      sLine.reserve(nIndent + nLength);
-      sLine.append(nIndent, ' ');
-      fill(sLine);
-      if (pritfIsLabel(sLine)) sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
+  return true;
+}
+
+// Line n of the planned block; unless nIndent is 0, aligned: empty lines stay empty,
+// labels go to the left margin, other lines take nIndent blanks.
+std::string prisPlannedLine(const BlockPlan& plan, int n, std::size_t nIndent) {
+  const std::size_t nLength = prinPlannedLength(plan, n);
+  std::string sLine;
+  if (nLength == 0) return sLine;
+  sLine.reserve(nIndent + nLength);
+  sLine.append(nIndent, ' ');
+  const SeriesState& s = state();
+  if (n == 0 || n == plan.nLines - 1) {
+    sLine.append(1, '\'').append(n == 0 ? s.sBlockBeginTag : s.sBlockEndTag);
+  } else {
+    for (const PreparedLine::Piece& piece : plan.prepared->lines[static_cast<std::size_t>(n) - 1].pieces) {
+      sLine += piece.sText;
+      if (piece.nKeyword >= 0) sLine += *plan.values[static_cast<std::size_t>(piece.nKeyword)];
     }
-    if (sLine.size() > nMaxLine) return false;
-    lines.append(std::move(sLine));
-    return true;
-  };
-  const auto fence = [&](const std::string& sTag) {
-    return add(sTag.size() + 1, [&](std::string& sLine) { sLine.append(1, '\'').append(sTag); });
-  };
-  if (!fence(s.sBlockBeginTag)) return false;
-  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
-    const bool tfAdded = add(lengths[i], [&](std::string& sLine) {
-      for (const PreparedLine::Piece& piece : prepared.lines[i].pieces) {
-        sLine += piece.sText;
-        if (piece.nKeyword >= 0) sLine += *values[static_cast<std::size_t>(piece.nKeyword)];
-      }
-    });
-    if (!tfAdded) return false;
   }
-  if (!fence(s.sBlockEndTag)) return false;
-  if (tfAlign) priCommentsBesideLabelsToMargin(lines);
-  built = std::move(lines);
+  if (pritfIsLabel(sLine)) sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
+  return sLine;
+}
+
+// The planned block resolved and fenced, as priResolveKeywords makes it.
+void priBuildResolved(const BlockPlan& plan, LineList& resolved) {
+  resolved.clear();
+  resolved.reserve(plan.nLines);
+  for (int n = 0; n < plan.nLines; ++n) resolved.append(prisPlannedLine(plan, n, 0));
+}
+
+// The planned block aligned by nIndent blanks, as priAlignBlock puts the resolved block;
+// false when a line would need continuing.
+bool pritfBuildAligned(const BlockPlan& plan, int nIndent, LineList& aligned) {
+  if (nIndent < 0 || static_cast<std::size_t>(nIndent) + plan.nLongest > kMaxPhysicalLine) {
+    return false;
+  }
+  aligned.clear();
+  aligned.reserve(plan.nLines);
+  for (int n = 0; n < plan.nLines; ++n) {
+    aligned.append(prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent)));
+  }
+  priCommentsBesideLabelsToMargin(aligned, 1, aligned.ubound());
   return true;
 }
 
 // Resolves the block and inserts it before line nAt, aligned to the lines around it.
+// A planned block is built straight into the chunk's lines.
 void priInsertBlockAt(const LineList& block, int nAt) {
-  LineList aligned;
   const auto nIndentation = [nAt] { return prinBlockIndentation(nAt - 1, nAt); };
-  if (!pritfBuildBlock(block, true, nIndentation, aligned)) {
-    LineList resolved = block;
-    priResolveBlockKeywords(resolved);
-    if (resolved.empty()) return;
-    priAlignBlock(resolved, aligned, nIndentation());
+  BlockPlan plan;
+  if (pritfPlanBlock(block, plan)) {
+    const int nIndent = nIndentation();
+    if (nIndent >= 0 && static_cast<std::size_t>(nIndent) + plan.nLongest <= kMaxPhysicalLine) {
+      SeriesState& s = state();
+      int nStart = nAt;
+      list_InsertLines(s.rawLines, nStart, plan.nLines);
+      nStart = nAt;
+      list_InsertLines(s.logicalLines, nStart, plan.nLines);
+      for (int n = 0; n < plan.nLines; ++n) {
+        s.rawLines[nStart + n] = prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent));
+      }
+      priCommentsBesideLabelsToMargin(s.rawLines, nStart, nStart + plan.nLines - 1);
+      return;
+    }
   }
+  LineList resolved = block;
+  priResolveBlockKeywords(resolved);
+  if (resolved.empty()) return;
+  LineList aligned;
+  priAlignBlock(resolved, aligned, nIndentation());
   priInsertAligned(aligned, nAt);
 }
 
@@ -624,8 +664,11 @@ void priInsertExitBlocks(const LineList& exitBlock) {
     priInsertExitBlocksLineByLine(exitBlock);
     return;
   }
-  LineList resolved;
-  if (!pritfBuildBlock(exitBlock, false, [] { return 0; }, resolved)) {
+  BlockPlan plan;
+  const bool tfPlanned = pritfPlanBlock(exitBlock, plan);
+  LineList resolved;  // made only for exits that the plan cannot take
+  bool tfResolved = !tfPlanned;
+  if (!tfPlanned) {
     resolved = exitBlock;
     priResolveBlockKeywords(resolved);
   }
@@ -641,8 +684,12 @@ void priInsertExitBlocks(const LineList& exitBlock) {
       nIndentAbove = prinCountLeadingSpaces(raw[j]);
       break;
     }
-    priAlignBlock(resolved, aligned[k],
-                  std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit])));
+    const int nIndent = std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit]));
+    if (!tfPlanned || !pritfBuildAligned(plan, nIndent, aligned[k])) {
+      if (!tfResolved) priBuildResolved(plan, resolved);
+      tfResolved = true;
+      priAlignBlock(resolved, aligned[k], nIndent);
+    }
     for (const std::string& sLine : aligned[k]) {
       if (pritfIndentMayOverflow(sLine.size()) && !tfIsBlank(sLine)) {
         (void)prinCountLeadingSpaces(sLine);
@@ -799,7 +846,7 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
         priAppendContinued(aligned, std::move(sIndented));
       }
     }
-    priCommentsBesideLabelsToMargin(aligned);
+    priCommentsBesideLabelsToMargin(aligned, 1, aligned.ubound());
   });
 }
 
