@@ -58,21 +58,41 @@ struct FoundNameView {
 
 // Where each keyword (given with its leading blank) first stands in the head with a blank
 // or the head's start before it, npos where nowhere: one walk over the word starts, as
-// every keyword begins with S, F or P.
+// every keyword begins with S, F or P (the three Property ones with "Property ").
 std::array<std::size_t, std::size(kKeywords)> priKeywordPlaces(std::string_view sHead) noexcept {
+  static_assert(std::size(kKeywords) == 5);
   std::array<std::size_t, std::size(kKeywords)> places;
   places.fill(std::string_view::npos);
-  for (std::size_t nPos = 0; nPos < sHead.size(); ++nPos) {
-    if (nPos > 0 && sHead[nPos - 1] != ' ') continue;
-    const int nFolded = sHead[nPos] | 0x20;
-    if (nFolded != 's' && nFolded != 'f' && nFolded != 'p') continue;
-    const std::string_view sRest = sHead.substr(nPos);
-    for (std::size_t k = 0; k < places.size(); ++k) {
-      if (places[k] == std::string_view::npos &&
-          tfStartsWithNoCase(sRest, std::string_view(kKeywords[k].sText).substr(1))) {
-        places[k] = nPos;
-      }
+  const auto startsWith = [](std::string_view sRest, std::string_view sStart) {
+    return sRest.size() >= sStart.size() &&
+           platform::equalsNoCase(sRest.substr(0, sStart.size()), sStart);
+  };
+  const auto note = [&](std::size_t k, std::string_view sRest, std::size_t nPos) {
+    if (places[k] == std::string_view::npos &&
+        startsWith(sRest, std::string_view(kKeywords[k].sText).substr(1))) {
+      places[k] = nPos;
     }
+  };
+  for (std::size_t nPos = 0; nPos < sHead.size();) {
+    const std::string_view sRest = sHead.substr(nPos);
+    switch (sRest.front() | 0x20) {
+      case 's':
+        note(0, sRest, nPos);
+        break;
+      case 'f':
+        note(1, sRest, nPos);
+        break;
+      case 'p':
+        if (startsWith(sRest, "Property ")) {
+          for (std::size_t k = 2; k < 5; ++k) note(k, sRest, nPos);
+        }
+        break;
+      default:
+        break;
+    }
+    const std::size_t nBlank = sHead.find(' ', nPos);
+    if (nBlank == std::string_view::npos) break;
+    nPos = nBlank + 1;
   }
   return places;
 }
@@ -115,7 +135,7 @@ std::optional<std::string_view> prisDeclarationHead(const std::string& sLine) no
 enum class Shown { kNot, kValue, kTypeName };
 
 struct Item {
-  std::string sName;
+  std::string_view sName;  // in the argument list, which outlives the items
   Shown shown = Shown::kNot;
 };
 
@@ -221,7 +241,7 @@ std::string_view prisLead(const std::vector<Item>& items, std::size_t n, bool tf
 
 // Where the argument list that opens the rest closes: the ")" that matches the
 // declaration's "(", outside string literals. npos when it never closes.
-std::size_t prinListEnd(const std::string& sRest) {
+std::size_t prinListEnd(std::string_view sRest) {
   int nDepth = 1;
   bool tfInString = false;
   for (std::size_t i = 0; i < sRest.size(); ++i) {
@@ -237,17 +257,19 @@ std::size_t prinListEnd(const std::string& sRest) {
 // The argument list, with the return value as its first item when the procedure has one.
 // The return type (As Long()) stands behind the list and is no argument; a statement
 // behind the declaration (": x = 1") is no part of it.
-std::string prisItemList(const FoundName& found, const std::string& sRest) {
+// The list is a view of sRest, or of sBuilt when it takes the return value.
+std::string_view prisItemList(const FoundName& found, std::string_view sRest, std::string& sBuilt) {
   std::string_view sArgs = sRest;
   std::string_view sTail;
   const std::size_t nClose = prinListEnd(sRest);
   if (nClose != std::string::npos) {
     sArgs = sArgs.substr(0, nClose);
-    sTail = std::string_view(sRest).substr(nClose + 1);
+    sTail = sRest.substr(nClose + 1);
     sTail = sTail.substr(0, sTail.find(':'));
   }
-  if (!found.keyword->tfReturnValue) return std::string(sArgs);
-  std::string sList = found.sName;
+  if (!found.keyword->tfReturnValue) return sArgs;
+  std::string& sList = sBuilt;
+  sList = found.sName;
   sList.reserve(found.sName.size() + sTail.size() + sArgs.size() + 12);
   if (found.tfTypeChar) {
     sList += " As String";
@@ -260,22 +282,24 @@ std::string prisItemList(const FoundName& found, const std::string& sRest) {
 
 // The items of the list: pieces between commas, where a comma inside a string literal
 // (a default value such as ", ") separates nothing. Empty pieces count; a comma at the
-// very end adds no empty last piece.
-std::vector<std::string_view> priSplitItems(std::string_view sList) {
-  if (sList.size() <= 1) return {sList};
-  std::vector<std::string_view> pieces;
+// very end adds no empty last piece. Each piece goes to take in turn.
+template <class F>
+void priSplitItems(std::string_view sList, F&& take) {
+  if (sList.size() <= 1) {
+    take(sList);
+    return;
+  }
   bool tfInString = false;
   std::size_t nStart = 0;
   for (std::size_t i = 0; i < sList.size(); ++i) {
     if (sList[i] == kQuote) tfInString = !tfInString;
     if (sList[i] == ',' && !tfInString) {
-      pieces.push_back(sList.substr(nStart, i - nStart));
+      take(sList.substr(nStart, i - nStart));
       nStart = i + 1;
     }
   }
-  pieces.push_back(sList.substr(nStart));
-  if (!tfInString && sList.back() == ',') pieces.pop_back();
-  return pieces;
+  // After a trailing comma outside a literal, the last piece is the empty one behind it.
+  if (tfInString || sList.back() != ',') take(sList.substr(nStart));
 }
 
 // Joins the fragments of the items from nFrom on into one string expression:
@@ -308,17 +332,17 @@ std::string prisJoin(const std::vector<Item>& items, std::size_t nFrom, bool tfO
   return sJoined;
 }
 
-void priBuildExpressions(const FoundName& found, const std::string& sRest,
+void priBuildExpressions(const FoundName& found, std::string_view sRest,
                          ProcedureAttribs& attribs, unsigned nExpressions) {
   if ((nExpressions & kAllExpressions) == 0) return;
-  const std::string sList = prisItemList(found, sRest);
-  const std::vector<std::string_view> pieces = priSplitItems(sList);
+  std::string sBuilt;
+  const std::string_view sList = prisItemList(found, sRest, sBuilt);
   std::vector<Item> items;
-  items.reserve(pieces.size());
-  for (const std::string_view sPiece : pieces) {
-    Item item = priParseItem(sPiece);
-    if (!item.sName.empty()) items.push_back(std::move(item));
-  }
+  items.reserve(8);
+  priSplitItems(sList, [&items](std::string_view sPiece) {
+    const Item item = priParseItem(sPiece);
+    if (!item.sName.empty()) items.push_back(item);
+  });
   const bool tfReturnValue = found.keyword->tfReturnValue;
   const bool tfHasRV = tfReturnValue && !items.empty();
   if ((nExpressions & kExprRVName) != 0) {
@@ -354,7 +378,8 @@ void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs,
     attribs.sProcID = found.sName + found.keyword->sSuffix;
     attribs.sProcIDTrue = found.sName;
     attribs.sProcType = found.keyword->sType;
-    priBuildExpressions(found, sLine.substr(sHead->size() + 1), attribs, nExpressions);
+    priBuildExpressions(found, std::string_view(sLine).substr(sHead->size() + 1), attribs,
+                        nExpressions);
   });
 }
 
