@@ -332,8 +332,8 @@ std::string prisJoin(const std::vector<Item>& items, std::size_t nFrom, bool tfO
   return sJoined;
 }
 
-void priBuildExpressions(const FoundName& found, std::string_view sRest,
-                         ProcedureAttribs& attribs, unsigned nExpressions) {
+void priBuildExpressions(const FoundName& found, std::string_view sRest, ProcedureAttribs& attribs,
+                         unsigned nExpressions) {
   if ((nExpressions & kAllExpressions) == 0) return;
   std::string sBuilt;
   const std::string_view sList = prisItemList(found, sRest, sBuilt);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,7 +229,8 @@ PreparedLine priPrepareLine(const std::string& sLine) {
     prepared.nKeywords |= std::uint32_t{1} << nKeyword;
     prepared.pieces.emplace_back();
   }
-  for (const PreparedLine::Piece& piece : prepared.pieces) prepared.nTextLength += piece.sText.size();
+  for (const PreparedLine::Piece& piece : prepared.pieces)
+    prepared.nTextLength += piece.sText.size();
   prepared.tfPrepared = true;
   return prepared;
 }
@@ -404,9 +406,10 @@ void priCommentsBesideLabelsToMargin(LineList& lines, int nFirst, int nLast) {
     if (!pritfIsLabel(lines[i])) continue;
     for (const int j : {i - 1, i + 1}) {
       if (j < nFirst || j > nLast) continue;
-      const std::string_view sBare = platform::trimLeftBlanks(lines[j]);
-      if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < lines[j].size()) {
-        lines.set(j, std::string(sBare));
+      std::string& sLine = lines[j];
+      const std::string_view sBare = platform::trimLeftBlanks(sLine);
+      if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < sLine.size()) {
+        sLine.erase(0, sLine.size() - sBare.size());
       }
     }
   }
@@ -435,7 +438,8 @@ std::size_t prinPlannedLength(const BlockPlan& plan, int n) {
   const PreparedLine& line = plan.prepared->lines[static_cast<std::size_t>(n) - 1];
   std::size_t nLength = line.nTextLength;
   for (const PreparedLine::Piece& piece : line.pieces) {
-    if (piece.nKeyword >= 0) nLength += plan.values[static_cast<std::size_t>(piece.nKeyword)]->size();
+    if (piece.nKeyword >= 0)
+      nLength += plan.values[static_cast<std::size_t>(piece.nKeyword)]->size();
   }
   return nLength;
 }
@@ -461,7 +465,8 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
     const bool tfFence = n == 0 || n == plan.nLines - 1;
     const std::size_t nBound =
         tfFence ? nLength
-                : block[n].size() + nLength - prepared.lines[static_cast<std::size_t>(n) - 1].nTextLength;
+                : block[n].size() + nLength -
+                      prepared.lines[static_cast<std::size_t>(n) - 1].nTextLength;
     if (nBound > nMaxLength) return false;
   }
   return true;
@@ -473,15 +478,25 @@ std::string prisPlannedLine(const BlockPlan& plan, int n, std::size_t nIndent) {
   const std::size_t nLength = prinPlannedLength(plan, n);
   std::string sLine;
   if (nLength == 0) return sLine;
-  sLine.reserve(nIndent + nLength);
-  sLine.append(nIndent, ' ');
+  // Sized once, then filled in place.
+  sLine.resize(nIndent + nLength);
+  char* pTo = sLine.data();
+  std::memset(pTo, ' ', nIndent);
+  pTo += nIndent;
+  const auto put = [&pTo](std::string_view sText) {
+    if (sText.empty()) return;
+    std::memcpy(pTo, sText.data(), sText.size());
+    pTo += sText.size();
+  };
   const SeriesState& s = state();
   if (n == 0 || n == plan.nLines - 1) {
-    sLine.append(1, '\'').append(n == 0 ? s.sBlockBeginTag : s.sBlockEndTag);
+    put("'");
+    put(n == 0 ? s.sBlockBeginTag : s.sBlockEndTag);
   } else {
-    for (const PreparedLine::Piece& piece : plan.prepared->lines[static_cast<std::size_t>(n) - 1].pieces) {
-      sLine += piece.sText;
-      if (piece.nKeyword >= 0) sLine += *plan.values[static_cast<std::size_t>(piece.nKeyword)];
+    for (const PreparedLine::Piece& piece :
+         plan.prepared->lines[static_cast<std::size_t>(n) - 1].pieces) {
+      put(piece.sText);
+      if (piece.nKeyword >= 0) put(*plan.values[static_cast<std::size_t>(piece.nKeyword)]);
     }
   }
   if (pritfIsLabel(sLine)) sLine.erase(0, sLine.size() - platform::trimLeftBlanks(sLine).size());
@@ -871,7 +886,8 @@ void priInsertBlocks_Procedure(const LineList& beginBlock, const LineList& exitB
     // Only values that some block takes are worked out. A value holding "%" may bring in
     // any keyword, so then all are.
     std::uint32_t nKeywords = s.nTemplateKeywords;
-    if (pritfHoldsPercent(s.sModuleID) || pritfHoldsPercent(s.sModuleType)) nKeywords = kAllKeywords;
+    if (pritfHoldsPercent(s.sModuleID) || pritfHoldsPercent(s.sModuleType))
+      nKeywords = kAllKeywords;
     ProcedureAttribs attribs;
     priGetProcedureAttribs(s.logicalLines[1], attribs, prinExpressions(nKeywords));
     if (!attribs.sProcID.empty() && prinExpressions(nKeywords) != kAllExpressions &&

@@ -479,9 +479,10 @@ std::string procedure_sTrimComments(const std::string& sText) {
   return sText.substr(0, procedure_nCodeLength(sText));
 }
 
-ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine) {
+ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine,
+                                                         unsigned nExpressions) {
   ProcedureAttribs attribs;
-  priGetProcedureAttribs(sLine, attribs);
+  priGetProcedureAttribs(sLine, attribs, nExpressions);
   return attribs;
 }
 

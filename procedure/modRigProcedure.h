@@ -59,7 +59,10 @@ void procedure_Rig(std::int16_t nRigMode, bool tfDeclarations);
 [[nodiscard]] std::size_t procedure_nCodeLength(std::string_view sText) noexcept;
 
 // For tests: the declaration parse and the indentation measure of the current series.
-[[nodiscard]] ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine);
+// nExpressions: bits 1, 2, 4, 8 for %ArgName%, %ArgOrd%, %ProcRVName%, %ProcRVOrd%; the
+// expressions left out stay empty.
+[[nodiscard]] ProcedureAttribs procedure_GetProcedureAttribsForTesting(const std::string& sLine,
+                                                                       unsigned nExpressions = 15);
 [[nodiscard]] std::int16_t procedure_nCountLeadingSpacesForTesting(const std::string& sText);
 // For tests: a block resolved with the values of the chunk rigged last, fences included:
 // as every procedure's blocks are (tfPrepared: lines joined from pieces prepared once,

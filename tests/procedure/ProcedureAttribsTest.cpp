@@ -68,6 +68,14 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
       {"Friend Sub Tidy(x As MyType, d As Date)",
        {"Tidy", "Tidy", "Sub", R"("x=!" & ", d=" & CStr(d))", R"("1=!" & ", 2=" & CStr(d))", kEmpty,
         kEmpty}},
+      // Keywords are words: blanks around them count, a keyword's words take one blank.
+      {"Public  Sub   Spaced(a)",
+       {"Spaced", "Spaced", "Sub", R"("a=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Sub SubX Function F(x)",
+       {"F", "F", "Function", R"("x=!")", R"("1=!")", R"("F=!")", R"("F=!")"}},
+      {"Private SubMain Sub Run(x)", {"Run", "Run", "Sub", R"("x=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Property  Get Gap()", {}},
+      {"PropertyGet Gap()", {}},
       // No procedure: all seven outputs stay empty.
       {"End Sub", {}},
       {"(x) = 1", {}},
@@ -89,6 +97,17 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
     EXPECT_EQ(actual.sProcRVName, c.expected.sProcRVName);
     EXPECT_EQ(actual.sProcRVOrd, c.expected.sProcRVOrd);
     EXPECT_EQ(procedure_tfFoundBegOfProcedure(c.line), !c.expected.sProcID.empty());
+    // Expressions asked for one at a time come out as when all are made; the rest stay
+    // empty.
+    for (const unsigned nExpression : {1U, 2U, 4U, 8U}) {
+      const ProcedureAttribs one = procedure_GetProcedureAttribsForTesting(c.line, nExpression);
+      EXPECT_EQ(one.sProcID, actual.sProcID);
+      EXPECT_EQ(one.sProcType, actual.sProcType);
+      EXPECT_EQ(one.sArgName, nExpression == 1 ? actual.sArgName : "");
+      EXPECT_EQ(one.sArgOrd, nExpression == 2 ? actual.sArgOrd : "");
+      EXPECT_EQ(one.sProcRVName, nExpression == 4 ? actual.sProcRVName : "");
+      EXPECT_EQ(one.sProcRVOrd, nExpression == 8 ? actual.sProcRVOrd : "");
+    }
   }
 }
 

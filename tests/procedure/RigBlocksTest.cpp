@@ -319,7 +319,10 @@ TEST_F(ProcedureBlocks, PreparedKeywordLinesResolveAsTheReplacementsDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 60));
-    loadTemplate(crlf({"[ProcBegin_Block]", "B"}), c.moduleId);
+    // Values are worked out for the keywords that some block of the template takes.
+    loadTemplate(crlf({"[ProcBegin_Block]", "B", "[ProcEnd_AltBlock]",
+                       "%ArgName% %ArgOrd% %ProcRVName% %ProcRVOrd%"}),
+                 c.moduleId);
     (void)rigChunk({c.decl, "End Sub"}, kRigModeApply);
     const LineList block{c.line};
     int nReplaced = 0;
@@ -380,6 +383,79 @@ TEST_F(ProcedureBlocks, ExitBlocksGoInAsTheLineByLineWalkPutsThem) {
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(rigged[0].size() > c.chunk.size(), !c.exitBlock.empty());
   }
+}
+
+// Blocks are built line by line where they go, or resolved and aligned on copies where a
+// line needs the replacements, a frame or continuing: both ways give the same module and
+// the same log.
+TEST_F(ProcedureBlocks, BlocksBuiltInPlaceMatchTheCopies) {
+  const std::string sLong(1010, 'x');
+  struct Template {
+    std::string moduleId;
+    std::string text;
+  };
+  const std::vector<Template> templates = {
+      // The shape of an error trap: labels, a comment next to one, the argument list.
+      {"UTIL.BAS", crlf({"[ProcBegin_Block]", "Trap_Push \"%ModID%.%ProcID%\"",
+                         "On Error GoTo ErrTrap_%ProcIDTrue%", "[ProcExit_Block]", "Trap_Pop",
+                         "[ProcEnd_Block]", "ExitProc_%ProcIDTrue%:", "Trap_Pop", "Exit %ProcType%",
+                         "' the trap", "ErrTrap_%ProcIDTrue%:",
+                         "Trap_Log Err.Number, \"%ModID%.%ProcID%\", %ArgName%, %ArgOrd%",
+                         "Resume ExitProc_%ProcIDTrue%"})},
+      // Labels first and last take the fences beside them to the left margin; blanks,
+      // tabs, empty values, quotes and bytes above 0x7F.
+      {"UTIL.BAS", crlf({"[ProcBegin_Block]", "Start_%ProcIDTrue%:", "   ' indented %ProcRVName%",
+                         "%Tab%x = \"say \"\"%ProcID%\"\"\" ' r\xE9sum\xE9 \x80", "%Blank%", "",
+                         "%ProcRVOrd%", "[ProcExit_Block]", "  Gone_%ProcID%:", "[ProcEnd_Block]",
+                         "' %ProcRaises% %ProcEvent% %ModType%", "Done:"})},
+      // A frame, and a line that needs continuing, go the slow way.
+      {"UTIL.BAS", crlf({"[ProcBegin_Block]", "' %ProcID%", "%Frame%=", "[ProcEnd_Block]",
+                         "Call Log(\"" + sLong + "\", %ArgName%)"})},
+      // A value holding "%" brings in other keywords.
+      {"%PROCID%.BAS",
+       crlf({"[ProcBegin_Block]", "' %ModID% %ArgName%", "[ProcExit_Block]", "' %ModID%:"})},
+  };
+  const std::vector<Lines> chunks = {
+      {"Public Function Total(ByVal a As Long, b) As Long",
+       "Attribute Total.VB_Description = \"t\"", "    If a Then", "        Exit Function",
+       "    End If", "10  Total = a", "End Function"},
+      {"Private Sub cmd_Click()", "Retry:", "\tExit Sub", "", "  Exit Sub", "End Sub"},
+      {"Sub NoEnd(x As Object)", "  y = 1"},
+  };
+  for (const Template& t : templates) {
+    for (const Lines& chunk : chunks) {
+      SCOPED_TRACE(t.text.substr(0, 50) + " / " + chunk[0]);
+      std::vector<Lines> rigged;
+      std::vector<std::string> logs;
+      for (const bool tfInPlace : {true, false}) {
+        procedure_SetBlocksBuiltInPlaceForTesting(tfInPlace);
+        loadTemplate(t.text, t.moduleId);
+        rigged.push_back(rigChunk(chunk, kRigModeApply));
+        logs.push_back(logText());
+      }
+      procedure_SetBlocksBuiltInPlaceForTesting(true);
+      EXPECT_GT(rigged[0].size(), chunk.size() + 2);
+      EXPECT_EQ(rigged[0], rigged[1]);
+      EXPECT_EQ(logs[0], logs[1]);
+    }
+  }
+}
+
+// Values are worked out only for keywords that some block of the template takes: the
+// alternative blocks count too.
+TEST_F(ProcedureBlocks, ValuesThatOnlyAlternativeBlocksTakeAreWorkedOut) {
+  loadTemplate(crlf({"[AltBlockTriggers]", "String = *Sub Alt*", "[ProcBegin_Block]", "' %ArgName%",
+                     "[ProcBegin_AltBlock]", "' %ArgOrd% %ProcRaises% %ProcRVName% %ProcRVOrd%"}));
+  const std::string sModule =
+      crlf({"Option Explicit", "", "Public Sub Plain(ByVal a As Long)", "    a = 1", "End Sub",
+            "Public Sub Alt(ByVal a As Long)", "    Err.Raise 5", "End Sub"});
+  const Lines rigged = proctest::splitCrlf(rigModule(sModule, kRigModeApply));
+  std::vector<std::string> seen;
+  for (const std::string& line : rigged) {
+    if (line.rfind("    ' ", 0) == 0) seen.push_back(line.substr(6));
+  }
+  const std::vector<std::string> expected = {R"("a=" & CStr(a))", R"("1=" & CStr(a) True "" "")"};
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
