@@ -428,13 +428,14 @@ struct BlockPlan {
   KeywordValues values{};
   std::size_t nLongest = 0;  // of its lines and fences resolved
   int nLines = 0;            // fences included
+  const std::string* pBeginTag = nullptr;
+  const std::string* pEndTag = nullptr;
 };
 
 // The length of line n (0 and nLines - 1 are the fences) once resolved.
 std::size_t prinPlannedLength(const BlockPlan& plan, int n) {
-  const SeriesState& s = state();
-  if (n == 0) return s.sBlockBeginTag.size() + 1;
-  if (n == plan.nLines - 1) return s.sBlockEndTag.size() + 1;
+  if (n == 0) return plan.pBeginTag->size() + 1;
+  if (n == plan.nLines - 1) return plan.pEndTag->size() + 1;
   const PreparedLine& line = plan.prepared->lines[static_cast<std::size_t>(n) - 1];
   std::size_t nLength = line.nTextLength;
   for (const PreparedLine::Piece& piece : line.pieces) {
@@ -450,6 +451,8 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
   if (!prepared.tfBuildable) return false;
   const SeriesState& s = state();
   plan.prepared = &prepared;
+  plan.pBeginTag = &s.sBlockBeginTag;
+  plan.pEndTag = &s.sBlockEndTag;
   plan.sTab.assign(static_cast<std::size_t>(s.nTabWidth), ' ');
   plan.values = priKeywordValues(plan.sTab);
   for (std::uint32_t nLeft = prepared.nKeywords; nLeft != 0; nLeft &= nLeft - 1) {
@@ -476,22 +479,18 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
 // labels go to the left margin, other lines take nIndent blanks.
 std::string prisPlannedLine(const BlockPlan& plan, int n, std::size_t nIndent) {
   const std::size_t nLength = prinPlannedLength(plan, n);
-  std::string sLine;
-  if (nLength == 0) return sLine;
-  // Sized once, then filled in place.
-  sLine.resize(nIndent + nLength);
-  char* pTo = sLine.data();
-  std::memset(pTo, ' ', nIndent);
-  pTo += nIndent;
+  if (nLength == 0) return {};
+  // Made at its length with the indentation's blanks, then filled in place.
+  std::string sLine(nIndent + nLength, ' ');
+  char* pTo = sLine.data() + nIndent;
   const auto put = [&pTo](std::string_view sText) {
     if (sText.empty()) return;
     std::memcpy(pTo, sText.data(), sText.size());
     pTo += sText.size();
   };
-  const SeriesState& s = state();
   if (n == 0 || n == plan.nLines - 1) {
-    put("'");
-    put(n == 0 ? s.sBlockBeginTag : s.sBlockEndTag);
+    *pTo++ = '\'';
+    put(n == 0 ? *plan.pBeginTag : *plan.pEndTag);
   } else {
     for (const PreparedLine::Piece& piece :
          plan.prepared->lines[static_cast<std::size_t>(n) - 1].pieces) {
