@@ -400,13 +400,14 @@ void priInsertAligned(LineList& aligned, int nAt) {
 }
 
 // A comment next to a label, fence lines included, moves to the left margin with it:
-// lines nFirst to nLast of the list hold the aligned block.
-void priCommentsBesideLabelsToMargin(LineList& lines, int nFirst, int nLast) {
-  for (int i = nFirst; i <= nLast; ++i) {
-    if (!pritfIsLabel(lines[i])) continue;
-    for (const int j : {i - 1, i + 1}) {
-      if (j < nFirst || j > nLast) continue;
-      std::string& sLine = lines[j];
+// the lines from pFirst to before pEnd hold the aligned block.
+void priCommentsBesideLabelsToMargin(std::string* pFirst, std::string* pEnd) {
+  const std::ptrdiff_t nCount = pEnd - pFirst;
+  for (std::ptrdiff_t i = 0; i < nCount; ++i) {
+    if (!pritfIsLabel(pFirst[i])) continue;
+    for (const std::ptrdiff_t j : {i - 1, i + 1}) {
+      if (j < 0 || j >= nCount) continue;
+      std::string& sLine = pFirst[j];
       const std::string_view sBare = platform::trimLeftBlanks(sLine);
       if (!sBare.empty() && sBare.front() == '\'' && sBare.size() < sLine.size()) {
         sLine.erase(0, sLine.size() - sBare.size());
@@ -509,21 +510,6 @@ void priBuildResolved(const BlockPlan& plan, LineList& resolved) {
   for (int n = 0; n < plan.nLines; ++n) resolved.append(prisPlannedLine(plan, n, 0));
 }
 
-// The planned block aligned by nIndent blanks, as priAlignBlock puts the resolved block;
-// false when a line would need continuing.
-bool pritfBuildAligned(const BlockPlan& plan, int nIndent, LineList& aligned) {
-  if (nIndent < 0 || static_cast<std::size_t>(nIndent) + plan.nLongest > kMaxPhysicalLine) {
-    return false;
-  }
-  aligned.clear();
-  aligned.reserve(plan.nLines);
-  for (int n = 0; n < plan.nLines; ++n) {
-    aligned.append(prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent)));
-  }
-  priCommentsBesideLabelsToMargin(aligned, 1, aligned.ubound());
-  return true;
-}
-
 // Resolves the block and inserts it before line nAt, aligned to the lines around it.
 // A planned block is built straight into the chunk's lines.
 void priInsertBlockAt(const LineList& block, int nAt) {
@@ -540,7 +526,8 @@ void priInsertBlockAt(const LineList& block, int nAt) {
       for (int n = 0; n < plan.nLines; ++n) {
         s.rawLines[nStart + n] = prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent));
       }
-      priCommentsBesideLabelsToMargin(s.rawLines, nStart, nStart + plan.nLines - 1);
+      std::string* pFirst = &s.rawLines[nStart];
+      priCommentsBesideLabelsToMargin(pFirst, pFirst + plan.nLines);
       return;
     }
   }
@@ -686,7 +673,11 @@ void priInsertExitBlocks(const LineList& exitBlock) {
     resolved = exitBlock;
     priResolveBlockKeywords(resolved);
   }
-  std::vector<LineList> aligned(exits.size());
+  // The aligned blocks one after another; blockEnds[k] is where exit k's block ends.
+  std::vector<std::string> added;
+  added.reserve(exits.size() * static_cast<std::size_t>(exitBlock.ubound() + 2));
+  std::vector<std::size_t> blockEnds(exits.size());
+  LineList aligned;
   int nAdded = 0;
   for (std::size_t k = 0; k < exits.size(); ++k) {
     const int nExit = exits[k];
@@ -699,17 +690,27 @@ void priInsertExitBlocks(const LineList& exitBlock) {
       break;
     }
     const int nIndent = std::max<int>(nIndentAbove, prinCountLeadingSpaces(raw[nExit]));
-    if (!tfPlanned || !pritfBuildAligned(plan, nIndent, aligned[k])) {
+    const std::size_t nFirst = added.size();
+    if (tfPlanned && nIndent >= 0 &&
+        static_cast<std::size_t>(nIndent) + plan.nLongest <= kMaxPhysicalLine) {
+      for (int n = 0; n < plan.nLines; ++n) {
+        added.push_back(prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent)));
+      }
+      priCommentsBesideLabelsToMargin(added.data() + nFirst, added.data() + added.size());
+    } else {
       if (!tfResolved) priBuildResolved(plan, resolved);
       tfResolved = true;
-      priAlignBlock(resolved, aligned[k], nIndent);
+      priAlignBlock(resolved, aligned, nIndent);
+      for (std::string& sLine : aligned) added.push_back(std::move(sLine));
     }
-    for (const std::string& sLine : aligned[k]) {
+    for (std::size_t n = nFirst; n < added.size(); ++n) {
+      const std::string& sLine = added[n];
       if (pritfIndentMayOverflow(sLine.size()) && !tfIsBlank(sLine)) {
         (void)prinCountLeadingSpaces(sLine);
       }
     }
-    nAdded += aligned[k].ubound();
+    blockEnds[k] = added.size();
+    nAdded += static_cast<int>(added.size() - nFirst);
   }
   const int nCount = raw.ubound();
   if (nCount + nAdded > kMaxLines) vb::raise(vb::kErrOverflow);
@@ -719,18 +720,20 @@ void priInsertExitBlocks(const LineList& exitBlock) {
   logical.reserve(nCount + nAdded);
   raw.resize(nCount + nAdded);
   logical.resize(nCount + nAdded);
+  const auto rawAt = raw.begin() - 1;  // rawAt[i] is line i; all in range from here on
+  const auto logicalAt = logical.begin() - 1;
   int nTo = nCount + nAdded;
   std::size_t k = exits.size();
   for (int i = nCount; k > 0 && nTo > i; --i) {  // an empty block moves nothing
-    raw[nTo] = std::move(raw[i]);
-    logical[nTo] = std::move(logical[i]);
+    rawAt[nTo] = std::move(rawAt[i]);
+    logicalAt[nTo] = std::move(logicalAt[i]);
     --nTo;
     if (exits[k - 1] != i) continue;
     --k;
-    LineList& block = aligned[k];
-    for (int j = block.ubound(); j >= 1; --j) {
-      raw[nTo] = std::move(block[j]);
-      logical[nTo].clear();
+    const std::size_t nBegin = k == 0 ? 0 : blockEnds[k - 1];
+    for (std::size_t j = blockEnds[k]; j > nBegin; --j) {
+      rawAt[nTo] = std::move(added[j - 1]);
+      logicalAt[nTo].clear();
       --nTo;
     }
   }
@@ -860,7 +863,9 @@ void priAlignBlock(const LineList& block, LineList& aligned, int nIndentation) {
         priAppendContinued(aligned, std::move(sIndented));
       }
     }
-    priCommentsBesideLabelsToMargin(aligned, 1, aligned.ubound());
+    if (!aligned.empty()) {
+      priCommentsBesideLabelsToMargin(&aligned[1], &aligned[1] + aligned.ubound());
+    }
   });
 }
 
