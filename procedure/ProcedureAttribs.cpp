@@ -128,8 +128,9 @@ FoundName priFindName(std::string_view sHead) {
 std::optional<std::string_view> prisDeclarationHead(const std::string& sLine) noexcept {
   const std::size_t nOpen = sLine.find('(');
   if (nOpen == std::string::npos || nOpen == 0) return std::nullopt;
-  if (sLine.find(kQuote) < nOpen) return std::nullopt;
-  return std::string_view(sLine).substr(0, nOpen);
+  const std::string_view sHead = std::string_view(sLine).substr(0, nOpen);
+  if (sHead.find(kQuote) != std::string_view::npos) return std::nullopt;
+  return sHead;
 }
 
 enum class Shown { kNot, kValue, kTypeName };
