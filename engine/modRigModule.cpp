@@ -34,30 +34,15 @@ struct Chunk {
 
 // The module's text, read one physical line at a time.
 struct TextReader {
-  static constexpr std::size_t kUnknown = std::string_view::npos;
-
   std::string_view text;
   std::size_t nPos = 0;
-  // Where the next LF and CR stand (text.size() when there is none): each is looked for
-  // again only once passed, so CR-only and LF-only texts are read in linear time too.
-  std::size_t nNextLf = kUnknown;
-  std::size_t nNextCr = kUnknown;
 
   [[nodiscard]] bool atEnd() const noexcept { return nPos >= text.size(); }
-
-  std::size_t nextOf(char c, std::size_t& nNext) const noexcept {
-    if (nNext == kUnknown || nNext < nPos) {
-      const void* const p = std::memchr(text.data() + nPos, c, text.size() - nPos);
-      nNext = p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data())
-                           : text.size();
-    }
-    return nNext;
-  }
 
   // One physical line without its line end (CR LF, a lone CR or a lone LF).
   std::string_view readPhysicalLine() noexcept {
     const std::size_t nStart = nPos;
-    const std::size_t nEnd = std::min(nextOf('\n', nNextLf), nextOf('\r', nNextCr));
+    const std::size_t nEnd = platform::findLineBreak(text, nPos);
     nPos = nEnd;
     if (nPos < text.size()) {
       ++nPos;
