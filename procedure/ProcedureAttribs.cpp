@@ -392,9 +392,40 @@ std::string prisProcID(const std::string& sLine) {
   return std::string(found.sName) + found.keyword->sSuffix;
 }
 
+namespace {
+
+// A declaration's name is the head's last word, and a keyword's last word (Sub, Function,
+// Let, Set or Get) stands right before it, blanks between: a head without that declares
+// nothing, and most lines are settled here without walking their words.
+bool pritfMayDeclare(std::string_view sHead) noexcept {
+  const std::size_t nEnd = sHead.find_last_not_of(' ');
+  if (nEnd == std::string_view::npos) return false;
+  const std::size_t nBlank = sHead.rfind(' ', nEnd);
+  if (nBlank == std::string_view::npos) return false;
+  const std::size_t nLast = sHead.find_last_not_of(' ', nBlank);
+  if (nLast == std::string_view::npos) return false;
+  const std::string_view sBefore = sHead.substr(0, nLast + 1);
+  const auto endsWith = [sBefore](std::string_view sWord) {
+    return sBefore.size() >= sWord.size() &&
+           platform::equalsNoCase(sBefore.substr(sBefore.size() - sWord.size()), sWord);
+  };
+  switch (sBefore.back() | 0x20) {
+    case 'b':
+      return endsWith("Sub");
+    case 'n':
+      return endsWith("Function");
+    case 't':
+      return endsWith("Let") || endsWith("Set") || endsWith("Get");
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool pritfDeclaresProcedure(const std::string& sLine) noexcept {
   const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
-  return sHead && priFindNameView(*sHead).keyword != nullptr;
+  return sHead && pritfMayDeclare(*sHead) && priFindNameView(*sHead).keyword != nullptr;
 }
 
 }  // namespace rigproc

@@ -82,6 +82,21 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
       {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", {}},
       {"Call DoSub(1)", {}},
       {"x = Sub (1)", {}},
+      // Blanks and letter case around the name; a line that ends in a word the name
+      // cannot follow, or whose keyword stands apart from the name, declares nothing.
+      {"sub  lower  (x)", {"lower", "lower", "Sub", R"("x=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"x = 1: PRIVATE FUNCTION Up(y)",
+       {"Up", "Up", "Function", R"("y=!")", R"("1=!")", R"("Up=!")", R"("F=!")"}},
+      {"Property sET \xC4nd\xE9(v)",
+       {"\xC4nd\xE9_Set", "\xC4nd\xE9", "Property", R"("v=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Sub\tMain(x)", {}},
+      {"Sub Main x(y)", {}},
+      {"Sub %(x)", {}},
+      {"Sub (x)", {}},
+      {"  (x)", {}},
+      {"Dim Subs(3)", {}},
+      {"Debug.Print Func(1), Get(2)", {}},
+      {"Gosub Main(x)", {}},
       // Keywords inside a string literal declare nothing.
       {"MsgBox \"Call the Sub Main(x) first\"", {}},
       {"Attribute Run.VB_Description = \"Runs the Sub Main (once)\"", {}},
