@@ -739,6 +739,129 @@ void priInsertExitBlocks(const LineList& exitBlock) {
   }
 }
 
+// What inserting the begin block before line nBeginAt (none when nBeginAt is 0), then the
+// end block and then the exit blocks gives, with every block planned and laid out first
+// and each line of the chunk moved once, to where it ends up. False, with the chunk as it
+// was, where a block cannot be planned or a step could fail (a measure, a count): the
+// steps then go in turn.
+bool pritfInsertBlocksTogether(const LineList& beginBlock, int nBeginAt, const LineList& endBlock,
+                               const LineList& exitBlock) {
+  SeriesState& s = state();
+  LineList& raw = s.rawLines;
+  LineList& logical = s.logicalLines;
+  const int nCount = raw.ubound();
+  if (tfExitBlocksLineByLine || nCount != logical.ubound() || nBeginAt > nCount) return false;
+  std::size_t nLongest = kMaxPhysicalLine;  // no block line is longer
+  for (const std::string& sLine : raw) nLongest = std::max(nLongest, sLine.size());
+  if (pritfIndentMayOverflow(nLongest)) return false;
+  const bool tfBegin = nBeginAt > 0 && !beginBlock.empty();
+  // Blocks in the order they stand: each before line nBefore, its lines from nFirst to
+  // before nEnd in added.
+  struct Insert {
+    int nBefore;
+    std::size_t nFirst;
+    std::size_t nEnd;
+  };
+  std::vector<int> exits;
+  exits.reserve(8);
+  for (int i = 1; i <= nCount; ++i) {
+    const std::size_t nLength = logical[i].size();  // "Exit Sub", "Exit Function" ...
+    if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(logical[i])) {
+      if (tfIsBlank(raw[i])) return false;
+      exits.push_back(i);
+    }
+  }
+  std::vector<Insert> inserts;
+  inserts.reserve(exits.size() + 2);
+  std::vector<std::string> added;
+  added.reserve(static_cast<std::size_t>(beginBlock.ubound() + endBlock.ubound() + 4) +
+                exits.size() * static_cast<std::size_t>(exitBlock.ubound() + 2));
+  // Builds the planned block at the indentation; false where it would not fit.
+  const auto add = [&added, &inserts](const BlockPlan& plan, int nBefore, int nIndent) {
+    if (nIndent < 0 || static_cast<std::size_t>(nIndent) + plan.nLongest > kMaxPhysicalLine)
+      return false;
+    const std::size_t nFirst = added.size();
+    for (int n = 0; n < plan.nLines; ++n) {
+      added.push_back(prisPlannedLine(plan, n, static_cast<std::size_t>(nIndent)));
+    }
+    priCommentsBesideLabelsToMargin(added.data() + nFirst, added.data() + added.size());
+    inserts.push_back({nBefore, nFirst, added.size()});
+    return true;
+  };
+  // The indentation of the nearest line above line nLine once the begin block is in.
+  const auto indentAbove = [&](int nLine, bool tfSkipLabels) -> int {
+    const auto tfSkip = [tfSkipLabels](const std::string& sLine) {
+      return tfIsBlank(sLine) || (tfSkipLabels && pritfOnlyLabel(sLine));
+    };
+    for (int i = nLine; i >= 1; --i) {
+      if (i < nLine && !tfSkip(raw[i])) return prinCountLeadingSpaces(raw[i]);
+      if (tfBegin && i == nBeginAt) {  // the begin block stands right above line i
+        for (std::size_t n = inserts.front().nEnd; n > inserts.front().nFirst; --n) {
+          if (!tfSkip(added[n - 1])) return prinCountLeadingSpaces(added[n - 1]);
+        }
+      }
+    }
+    return 0;
+  };
+  // Each plan is used up before the next is made: making one may move the others' blocks.
+  if (tfBegin) {
+    BlockPlan plan;
+    if (!pritfPlanBlock(beginBlock, plan) ||
+        !add(plan, nBeginAt, prinBlockIndentation(nBeginAt - 1, nBeginAt))) {
+      return false;
+    }
+  }
+  if (!exits.empty() && !exitBlock.empty()) {
+    BlockPlan plan;
+    if (!pritfPlanBlock(exitBlock, plan)) return false;
+    for (const int nExit : exits) {
+      const int nIndent =
+          std::max<int>(indentAbove(nExit, false), prinCountLeadingSpaces(raw[nExit]));
+      if (!add(plan, nExit, nIndent)) return false;
+    }
+  }
+  if (!endBlock.empty() && procedure_tfFoundEndOfProcedure(logical[nCount])) {
+    BlockPlan plan;
+    const int nBelow = tfIsBlank(raw[nCount]) ? 0 : prinCountLeadingSpaces(raw[nCount]);
+    if (!pritfPlanBlock(endBlock, plan) ||
+        !add(plan, nCount, std::max<int>(indentAbove(nCount, true), nBelow))) {
+      return false;
+    }
+  }
+  if (added.empty()) return true;
+  const int nTotal = nCount + static_cast<int>(added.size());
+  if (nTotal > kMaxLines) return false;
+  // In the order of the lines, as the exit blocks and the end block already are: the begin
+  // block goes before those behind it and those before its line.
+  if (tfBegin) {
+    const auto behind = std::find_if(inserts.begin() + 1, inserts.end(),
+                                     [nBeginAt](const Insert& i) { return i.nBefore >= nBeginAt; });
+    std::rotate(inserts.begin(), inserts.begin() + 1, behind);
+  }
+  // Room first, so that nothing fails once lines move.
+  raw.reserve(nTotal);
+  logical.reserve(nTotal);
+  raw.resize(nTotal);
+  logical.resize(nTotal);
+  const auto rawAt = raw.begin() - 1;  // rawAt[i] is line i; all in range from here on
+  const auto logicalAt = logical.begin() - 1;
+  int nTo = nTotal;
+  std::size_t k = inserts.size();
+  for (int i = nCount; nTo > i; --i) {
+    rawAt[nTo] = std::move(rawAt[i]);
+    logicalAt[nTo] = std::move(logicalAt[i]);
+    --nTo;
+    for (; k > 0 && inserts[k - 1].nBefore == i; --k) {
+      for (std::size_t n = inserts[k - 1].nEnd; n > inserts[k - 1].nFirst; --n) {
+        rawAt[nTo] = std::move(added[n - 1]);
+        logicalAt[nTo].clear();
+        --nTo;
+      }
+    }
+  }
+  return true;
+}
+
 // The block's keywords resolved, its labels at the left margin, its frames drawn and its
 // fences around it. Unless tfPrepared, every line goes by the replacements; nJoined counts
 // the lines joined from prepared pieces.
@@ -899,14 +1022,17 @@ void priInsertBlocks_Procedure(const LineList& beginBlock, const LineList& exitB
       nKeywords = kAllKeywords;
       priGetProcedureAttribs(s.logicalLines[1], attribs);
     }
-    if (!attribs.sProcID.empty()) {
+    const bool tfBegin = !attribs.sProcID.empty();
+    if (tfBegin) {
       s.attribs = std::move(attribs);
       if ((nKeywords & kKeywordBit[kProcRaises]) != 0) {
         s.sProcRaises = pritfRaisesErrors() ? "True" : "False";
       }
       s.sProcEvent = pritfEventProcedure(s.attribs) ? "True" : "False";
-      priInsertBlockAt(beginBlock, prinBeginBlockPosition());
     }
+    const int nBeginAt = tfBegin ? prinBeginBlockPosition() : 0;
+    if (pritfInsertBlocksTogether(beginBlock, nBeginAt, endBlock, exitBlock)) return;
+    if (tfBegin) priInsertBlockAt(beginBlock, nBeginAt);
     const int nLast = s.logicalLines.ubound();
     if (procedure_tfFoundEndOfProcedure(s.logicalLines[nLast])) {
       priInsertBlockAt(endBlock, nLast);

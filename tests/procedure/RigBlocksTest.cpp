@@ -411,6 +411,10 @@ TEST_F(ProcedureBlocks, BlocksBuiltInPlaceMatchTheCopies) {
       // A frame, and a line that needs continuing, go the slow way.
       {"UTIL.BAS", crlf({"[ProcBegin_Block]", "' %ProcID%", "%Frame%=", "[ProcEnd_Block]",
                          "Call Log(\"" + sLong + "\", %ArgName%)"})},
+      // A begin block ending in a label takes its end fence to the left margin, where the
+      // code right below it measures its indentation.
+      {"UTIL.BAS", crlf({"[ProcBegin_Block]", "On Error GoTo T", "Here_%ProcIDTrue%:",
+                         "[ProcExit_Block]", "Pop", "[ProcEnd_Block]", "Pop"})},
       // A value holding "%" brings in other keywords.
       {"%PROCID%.BAS",
        crlf({"[ProcBegin_Block]", "' %ModID% %ArgName%", "[ProcExit_Block]", "' %ModID%:"})},
@@ -421,6 +425,13 @@ TEST_F(ProcedureBlocks, BlocksBuiltInPlaceMatchTheCopies) {
        "    End If", "10  Total = a", "End Function"},
       {"Private Sub cmd_Click()", "Retry:", "\tExit Sub", "", "  Exit Sub", "End Sub"},
       {"Sub NoEnd(x As Object)", "  y = 1"},
+      // Blocks next to each other: the lines above an exit or the end line are the begin
+      // block's, past blank lines and labels.
+      {"Sub Short()", "End Sub"},
+      {"    Sub Indented()", "Exit Sub", "", "Lbl:", "  End Sub"},
+      {"Friend Sub A()", "Attribute A.VB_UserMemId = 0", "", "      Exit Sub", "End Sub"},
+      {"Sub B()", "Retry:", "", "   End Sub"},
+      {"Sub C()", "        x = 1", "  20", "End Sub"},
   };
   for (const Template& t : templates) {
     for (const Lines& chunk : chunks) {
