@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -116,8 +117,37 @@ FoundNameView priFindNameView(std::string_view sHead) noexcept {
   return {};
 }
 
-FoundName priFindName(std::string_view sHead) {
+// What priFindNameView gives, kept for the last head it was asked about: the steps of the
+// rigging look at a procedure's declaration in turn, and each would walk it again.
+FoundNameView priFindNameViewOnce(std::string_view sHead) noexcept {
+  struct Last {
+    std::array<char, 200> head{};
+    std::size_t nSize = std::string_view::npos;
+    const Keyword* keyword = nullptr;
+    std::size_t nNameAt = 0;
+    std::size_t nNameLength = 0;
+    bool tfTypeChar = false;
+  };
+  thread_local Last last;
+  if (sHead.size() == last.nSize &&
+      std::memcmp(sHead.data(), last.head.data(), sHead.size()) == 0) {
+    if (last.keyword == nullptr) return {};
+    return {last.keyword, sHead.substr(last.nNameAt, last.nNameLength), last.tfTypeChar};
+  }
   const FoundNameView found = priFindNameView(sHead);
+  if (sHead.size() > last.head.size()) return found;
+  std::memcpy(last.head.data(), sHead.data(), sHead.size());
+  last.nSize = sHead.size();
+  last.keyword = found.keyword;
+  last.nNameAt =
+      found.keyword == nullptr ? 0 : static_cast<std::size_t>(found.sName.data() - sHead.data());
+  last.nNameLength = found.sName.size();
+  last.tfTypeChar = found.tfTypeChar;
+  return found;
+}
+
+FoundName priFindName(std::string_view sHead) {
+  const FoundNameView found = priFindNameViewOnce(sHead);
   return {found.keyword, std::string(found.sName), found.tfTypeChar};
 }
 
@@ -387,7 +417,7 @@ void priGetProcedureAttribs(const std::string& sLine, ProcedureAttribs& attribs,
 std::string prisProcID(const std::string& sLine) {
   const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
   if (!sHead) return {};
-  const FoundNameView found = priFindNameView(*sHead);
+  const FoundNameView found = priFindNameViewOnce(*sHead);
   if (found.keyword == nullptr) return {};
   return std::string(found.sName) + found.keyword->sSuffix;
 }
@@ -425,7 +455,7 @@ bool pritfMayDeclare(std::string_view sHead) noexcept {
 
 bool pritfDeclaresProcedure(const std::string& sLine) noexcept {
   const std::optional<std::string_view> sHead = prisDeclarationHead(sLine);
-  return sHead && pritfMayDeclare(*sHead) && priFindNameView(*sHead).keyword != nullptr;
+  return sHead && pritfMayDeclare(*sHead) && priFindNameViewOnce(*sHead).keyword != nullptr;
 }
 
 }  // namespace rigproc

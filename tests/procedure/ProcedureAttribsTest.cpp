@@ -91,6 +91,9 @@ TEST(ProcedureAttribs, DeclarationsGiveTheirExactTexts) {
        {"\xC4nd\xE9_Set", "\xC4nd\xE9", "Property", R"("v=!")", R"("1=!")", kEmpty, kEmpty}},
       {"Sub\tMain(x)", {}},
       {"Sub Main x(y)", {}},
+      // A head of the same length as the line before's, which declares nothing.
+      {"Sub Ab(x)", {"Ab", "Ab", "Sub", R"("x=!")", R"("1=!")", kEmpty, kEmpty}},
+      {"Su bAb(x)", {}},
       {"Sub %(x)", {}},
       {"Sub (x)", {}},
       {"  (x)", {}},
