@@ -431,6 +431,9 @@ struct BlockPlan {
   int nLines = 0;            // fences included
   const std::string* pBeginTag = nullptr;
   const std::string* pEndTag = nullptr;
+  // The lengths of the first lines, as measured when planned.
+  static constexpr int kLengthsKept = 32;
+  std::array<std::size_t, kLengthsKept> lengths;
 };
 
 // The length of line n (0 and nLines - 1 are the fences) once resolved.
@@ -464,6 +467,7 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
   constexpr auto nMaxLength = static_cast<std::size_t>(kMaxTextLength);
   for (int n = 0; n < plan.nLines; ++n) {
     const std::size_t nLength = prinPlannedLength(plan, n);
+    if (n < BlockPlan::kLengthsKept) plan.lengths[static_cast<std::size_t>(n)] = nLength;
     plan.nLongest = std::max(plan.nLongest, nLength);
     // The joining bounds a line by its template text and its values.
     const bool tfFence = n == 0 || n == plan.nLines - 1;
@@ -479,7 +483,9 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
 // Line n of the planned block; unless nIndent is 0, aligned: empty lines stay empty,
 // labels go to the left margin, other lines take nIndent blanks.
 std::string prisPlannedLine(const BlockPlan& plan, int n, std::size_t nIndent) {
-  const std::size_t nLength = prinPlannedLength(plan, n);
+  const std::size_t nLength = n < BlockPlan::kLengthsKept
+                                  ? plan.lengths[static_cast<std::size_t>(n)]
+                                  : prinPlannedLength(plan, n);
   if (nLength == 0) return {};
   // Made at its length with the indentation's blanks, then filled in place.
   std::string sLine(nIndent + nLength, ' ');
