@@ -820,10 +820,19 @@ bool pritfInsertBlocksTogether(const LineList& beginBlock, int nBeginAt, const L
   if (!exits.empty() && !exitBlock.empty()) {
     BlockPlan plan;
     if (!pritfPlanBlock(exitBlock, plan)) return false;
+    int nIndentBefore = -1;
     for (const int nExit : exits) {
       const int nIndent =
           std::max<int>(indentAbove(nExit, false), prinCountLeadingSpaces(raw[nExit]));
-      if (!add(plan, nExit, nIndent)) return false;
+      if (nIndent != nIndentBefore) {
+        if (!add(plan, nExit, nIndent)) return false;
+        nIndentBefore = nIndent;
+        continue;
+      }
+      // At the indentation of the exit before, the block comes out as that one did.
+      const Insert before = inserts.back();
+      for (std::size_t n = before.nFirst; n < before.nEnd; ++n) added.push_back(added[n]);
+      inserts.push_back({nExit, before.nEnd, added.size()});
     }
   }
   if (!endBlock.empty() && procedure_tfFoundEndOfProcedure(logical[nCount])) {
