@@ -22,6 +22,24 @@ namespace {
 // chunk stays as it was.
 void priDropMarkedLines(const std::vector<bool>& drop) {
   SeriesState& s = state();
+  LineList& raw = s.rawLines;
+  LineList& logical = s.logicalLines;
+  const int nCount = raw.ubound();
+  if (logical.ubound() == nCount) {
+    // Nothing here can fail: the kept lines close up in place.
+    const auto rawAt = raw.begin() - 1;  // rawAt[i] is line i
+    const auto logicalAt = logical.begin() - 1;
+    int nTo = 0;
+    for (int i = 1; i <= nCount; ++i) {
+      if (drop[static_cast<std::size_t>(i)]) continue;
+      if (++nTo == i) continue;
+      rawAt[nTo] = std::move(rawAt[i]);
+      logicalAt[nTo] = std::move(logicalAt[i]);
+    }
+    raw.resize(nTo);
+    logical.resize(nTo);
+    return;
+  }
   ChunkRebuild rebuild;
   for (int i = 1; i <= s.rawLines.ubound(); ++i) {
     if (!drop[static_cast<std::size_t>(i)]) rebuild.keep(i);
