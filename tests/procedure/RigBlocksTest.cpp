@@ -178,6 +178,19 @@ TEST_F(ProcedureBlocks, MergeDeletesSkipTagsOutsideAndInsideBlocks) {
   EXPECT_EQ(rigChunk(tagged, kRigModeRemove), tagged);
 }
 
+// Tags of the template's own, led by letters, are found in any case behind any first
+// byte; lines that share a tag's first letter, or are too short for one, hold none.
+TEST_F(ProcedureBlocks, TagsLedByLettersAreFoundInAnyCase) {
+  loadTemplate(crlf({"[ControlTags]", "BlockBegin = Bx", "BlockEnd = bY", "Skip = Sk\xE9"}));
+  const Lines chunk = {"Sub A()", "'", "  'BX begin", "b = 1", "'Bz", "  'BYE", "End Sub"};
+  EXPECT_EQ(rigChunk(chunk, kRigModeRemove), (Lines{"Sub A()", "'", "End Sub"}));
+  EXPECT_EQ(rigChunk(chunk, kRigModeMerge),
+            (Lines{"Sub A()", "'", "  'Merged Bx", "b = 1", "'Bz", "End Sub"}));
+  // A skip tag whose byte above 0x7F has no other case.
+  const Lines skipped = {"Sub A()", "xSK\xE9", "b = 1", "End Sub"};
+  EXPECT_EQ(rigChunk(skipped, kRigModeMerge), (Lines{"Sub A()", "b = 1", "End Sub"}));
+}
+
 TEST_F(ProcedureBlocks, TheDeclarationsChunkEndsWithExactlyOneEmptyLine) {
   loadTemplate("");
   struct Case {
