@@ -47,6 +47,44 @@ void priDropMarkedLines(const std::vector<bool>& drop) {
   rebuild.commit();
 }
 
+// The first block from line nStart on (or a skip tag alone before any), as
+// priFindBlockEndPoints tells it; nothing here can fail.
+void priFindBlockEnds(int nStart, int& nFirst, int& nLast) noexcept {
+  nFirst = 0;
+  nLast = 0;
+  if (nStart <= 0) return;
+  const SeriesState& s = state();
+  // A tag stands right behind a line's first byte: a line whose second byte begins none
+  // of the three holds none.
+  const auto firstOf = [](const std::string& sTag) {
+    return sTag.empty() ? -1
+                        : static_cast<int>(static_cast<unsigned char>(platform::toLower(sTag[0])));
+  };
+  const int nBeginFirst = firstOf(s.sBlockBeginTag);
+  const int nEndFirst = firstOf(s.sBlockEndTag);
+  const int nSkipFirst = firstOf(s.sSkipTag);
+  const auto lineAt = s.logicalLines.begin() - 1;  // lineAt[i] is line i
+  int nBegin = 0;
+  for (int i = nStart; i <= s.logicalLines.ubound(); ++i) {
+    const std::string& sLine = lineAt[i];
+    if (sLine.size() < 2) continue;
+    const int nSecond = static_cast<unsigned char>(platform::toLower(sLine[1]));
+    if (nSecond != nBeginFirst && nSecond != nEndFirst && nSecond != nSkipFirst) continue;
+    if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+      nBegin = i;
+    } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+      if (nBegin == 0) continue;
+      nFirst = nBegin;
+      nLast = i;
+      return;
+    } else if (nBegin == 0 && tfHoldsTag(sLine, s.sSkipTag)) {
+      nFirst = i;
+      nLast = i;
+      return;
+    }
+  }
+}
+
 // Without merge the whole block goes (in the Declarations section with the empty line
 // that its insertion put behind it); with merge its fences go (and a skip-tag line found
 // alone), but the chunk's first begin fence becomes the merged mark. Each search starts where
@@ -61,7 +99,7 @@ void priRemoveBlocks(bool tfMerge, bool tfDeclarations) {
   for (int nStart = 1;;) {
     int nFirst = 0;
     int nLast = 0;
-    priFindBlockEndPoints(nStart, nFirst, nLast);
+    priFindBlockEnds(nStart, nFirst, nLast);
     if (nFirst <= 0 || nLast < nFirst) break;
     tfAny = true;
     if (tfMerge) {
@@ -949,39 +987,7 @@ void priResolveKeywords(LineList& block, bool tfPrepared, int& nJoined) {
 void priFindBlockEndPoints(int nStart, int& nFirst, int& nLast) {
   nFirst = 0;
   nLast = 0;
-  rigerr::guard(kModule, "priFindBlockEndPoints", [&] {
-    if (nStart <= 0) return;
-    const SeriesState& s = state();
-    // A tag stands right behind a line's first byte: a line whose second byte begins none
-    // of the three holds none.
-    const auto firstOf = [](const std::string& sTag) {
-      return sTag.empty()
-                 ? -1
-                 : static_cast<int>(static_cast<unsigned char>(platform::toLower(sTag[0])));
-    };
-    const int nBeginFirst = firstOf(s.sBlockBeginTag);
-    const int nEndFirst = firstOf(s.sBlockEndTag);
-    const int nSkipFirst = firstOf(s.sSkipTag);
-    int nBegin = 0;
-    for (int i = nStart; i <= s.logicalLines.ubound(); ++i) {
-      const std::string& sLine = s.logicalLines[i];
-      if (sLine.size() < 2) continue;
-      const int nSecond = static_cast<unsigned char>(platform::toLower(sLine[1]));
-      if (nSecond != nBeginFirst && nSecond != nEndFirst && nSecond != nSkipFirst) continue;
-      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
-        nBegin = i;
-      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
-        if (nBegin == 0) continue;
-        nFirst = nBegin;
-        nLast = i;
-        return;
-      } else if (nBegin == 0 && tfHoldsTag(sLine, s.sSkipTag)) {
-        nFirst = i;
-        nLast = i;
-        return;
-      }
-    }
-  });
+  rigerr::guard(kModule, "priFindBlockEndPoints", [&] { priFindBlockEnds(nStart, nFirst, nLast); });
 }
 
 void priRemoveBlocks_Procedure(bool tfMerge) {
