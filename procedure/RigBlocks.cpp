@@ -826,11 +826,13 @@ bool pritfInsertBlocksTogether(const LineList& beginBlock, int nBeginAt, const L
   };
   std::vector<int> exits;
   exits.reserve(8);
-  for (int i = 1; i <= nCount; ++i) {
-    const std::size_t nLength = logical[i].size();  // "Exit Sub", "Exit Function" ...
-    if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(logical[i])) {
-      if (tfIsBlank(raw[i])) return false;
-      exits.push_back(i);
+  int nAt = 0;
+  for (const std::string& sLogical : logical) {
+    ++nAt;
+    const std::size_t nLength = sLogical.size();  // "Exit Sub", "Exit Function" ...
+    if ((nLength == 8 || nLength == 13) && procedure_tfFoundExitOfProcedure(sLogical)) {
+      if (tfIsBlank(raw[nAt])) return false;
+      exits.push_back(nAt);
     }
   }
   std::vector<Insert> inserts;
