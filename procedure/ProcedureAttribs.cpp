@@ -170,8 +170,8 @@ struct Item {
   Shown shown = Shown::kNot;
 };
 
-bool pritfOneOf(std::string_view sWord, std::initializer_list<const char*> words) {
-  for (const char* s : words) {
+bool pritfOneOf(std::string_view sWord, std::initializer_list<std::string_view> words) {
+  for (const std::string_view s : words) {
     if (platform::equalsNoCase(sWord, s)) return true;
   }
   return false;
