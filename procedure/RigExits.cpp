@@ -265,6 +265,14 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
   return true;
 }
 
+// The pairs of "Exit ": a line that lacks one holds no exit.
+const platform::BytePairs kExitPairs("exit ");
+
+bool pritfAnyTrigger(const SeriesState& s) {
+  return (s.skipTriggers && !s.skipTriggers->empty()) ||
+         (s.altBlockTriggers && !s.altBlockTriggers->empty());
+}
+
 bool pritfHoldsExit(std::string_view sLogical) {
   for (std::size_t nPos = prinFindExit(sLogical, 0); nPos != std::string_view::npos;
        nPos = prinFindExit(sLogical, nPos + 1)) {
@@ -295,11 +303,22 @@ bool pritfReCodeDeclaration(const std::string& sRaw, Recoded& out,
   return true;
 }
 
+// Without a colon a line holds one statement at most and no label: only a line number
+// before it (its code opens with a digit) can then stand with it on the line.
+bool pritfMayHoldMoreThanAStatement(std::string_view sRaw) {
+  if (sRaw.find(':') != std::string_view::npos) return true;
+  for (const char c : sRaw) {
+    if (static_cast<unsigned char>(c) > ' ') return c >= '0' && c <= '9';
+  }
+  return false;
+}
+
 // The end line keeps only its End statement, at the declaration's indentation: a line number or
 // label before it keeps its own line (GoTo and Resume to it still run the end block), and
 // statements before it move onto a line of their own.
 bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
                         std::vector<std::string>& notes) {
+  if (!pritfMayHoldMoreThanAStatement(sRaw)) return false;
   StatementLine parsed;
   if (!tfSplitStatements(sRaw, parsed) || parsed.statements.empty()) return false;
   const std::size_t nCount = parsed.statements.size();
@@ -347,10 +366,15 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 // lists' limit fails (6 "Overflow") at the line that takes the re-coded chunk, counted from
 // its start, past the limit; from where the lists can no longer take it, lines are only
 // counted, so the lines before that one are still looked at and noted.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, LinePairs* pairs) {
+  if (pairs != nullptr) pairs->clear();
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
+    // The triggers look at each line's byte pairs later: made here, they tell at once most
+    // of the lines that hold no exit.
+    LinePairs* const linePairs = pritfAnyTrigger(s) ? pairs : nullptr;
+    if (linePairs != nullptr) linePairs->reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
     ChunkEdits local;
@@ -368,9 +392,15 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
         const int nAt = i + nInPlace;
         const std::string& sRaw = s.rawLines[nAt];
         const std::string& sLogical = s.logicalLines[nAt];
+        bool tfMayExit = true;
+        if (linePairs != nullptr) {
+          linePairs->emplace_back(sLogical);
+          tfMayExit = linePairs->back().tfMayHold(kExitPairs);
+        }
         const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(sLogical);
-        const bool tfDone = (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
-                            (i > 1 && !tfEnd && pritfReCodeLine(sRaw, sLogical, lines, notes));
+        const bool tfDone =
+            (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
+            (i > 1 && !tfEnd && tfMayExit && pritfReCodeLine(sRaw, sLogical, lines, notes));
         const int nBefore = i - 1 + nAdded;  // lines of the re-coded chunk before this one's
         if (!tfDone) {
           text_CheckLength(sRaw);
@@ -383,14 +413,24 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
         nAdded += nCount - 1;
         tfFits = tfFits && nLast + nAdded <= kMaxLines;
         if (!tfFits) continue;
+        if (linePairs != nullptr) {
+          linePairs->pop_back();
+          for (const std::string& sLine : lines.logical) linePairs->emplace_back(sLine);
+        }
         edits.replace(nAt, lines.raw, lines.logical);
         nInPlace = nAdded;
       }
     } catch (...) {
+      if (linePairs != nullptr) linePairs->clear();
       edits.undo();
       throw;
     }
   });
+  // Pairs that might not match the lines are made again by the trigger walk.
+  if (pairs != nullptr &&
+      pairs->size() != static_cast<std::size_t>(state().logicalLines.ubound())) {
+    pairs->clear();
+  }
 }
 
 void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {

@@ -142,8 +142,11 @@ class ChunkEdits {
 // Re-coding before the blocks go in, so that each exit and the end line stand alone on
 // their lines and the declaration holds no statement: the notes it would write go to
 // notes. Idempotent: a re-coded chunk is left as it is.
-// Undo, when given, can later put back the chunk as it was before the re-coding.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo = nullptr);
+// Undo, when given, can later put back the chunk as it was before the re-coding. Pairs,
+// when given and the template has triggers, gets the byte pairs of the re-coded chunk's
+// lines for the trigger walks (it stays empty after an error).
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo = nullptr,
+                         LinePairs* pairs = nullptr);
 
 // Merge leaves this comment in place of each begin fence, so a later Apply knows the
 // code is there for good.
