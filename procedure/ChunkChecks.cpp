@@ -58,19 +58,35 @@ int prinLineCount() {
 
 enum class Fired { No, Trigger, LineCount };
 
+// Some trigger of the set may fire on a line with these pairs.
+bool pritfAnyMayFire(const std::vector<LikePattern>& triggers, const platform::BytePairs& pairs) {
+  return std::any_of(triggers.begin(), triggers.end(),
+                     [&pairs](const LikePattern& trigger) { return trigger.tfMayFire(pairs); });
+}
+
 // The walk shared by both trigger sets; sWhat begins each note. A line's byte pairs rule
 // out most triggers before any search; the line without its literals is made only for a
-// trigger they leave.
+// trigger they leave. A walk that sees every line also tells, for the set told (when
+// given), the first line on which one of its triggers may fire: a later walk of that set
+// starts there.
 Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
-                      const std::string& sWhat, LinePairs& linePairs) {
+                      const std::string& sWhat, LinePairs& linePairs,
+                      const PreparedPatterns* told = nullptr) {
   const SeriesState& s = state();
+  const int nLines = s.logicalLines.ubound();
+  std::vector<platform::BytePairs>& pairsOf = linePairs.lines;
+  const bool tfOwnStart = told == nullptr && linePairs.nToldFrom > 0;
+  const int nFrom = tfOwnStart ? linePairs.nToldFrom : 1;
+  const std::vector<LikePattern>* toldSet = told != nullptr && *told ? told->get() : nullptr;
+  int nToldFrom = toldSet != nullptr ? 0 : -1;  // 0: not yet found
   std::string sStripped;
-  linePairs.reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
-  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
+  if (triggers) pairsOf.reserve(static_cast<std::size_t>(nLines));
+  for (int i = nFrom; triggers && i <= nLines; ++i) {
     const std::string& sLine = s.logicalLines[i];
     const auto nIndex = static_cast<std::size_t>(i - 1);
-    if (linePairs.size() == nIndex) linePairs.emplace_back(sLine);
-    const platform::BytePairs& pairs = linePairs[nIndex];
+    if (pairsOf.size() == nIndex) pairsOf.emplace_back(sLine);
+    const platform::BytePairs& pairs = pairsOf[nIndex];
+    if (nToldFrom == 0 && pritfAnyMayFire(*toldSet, pairs)) nToldFrom = i;
     bool tfCode = false;
     std::string_view sCode;
     for (const LikePattern& trigger : *triggers) {
@@ -87,6 +103,8 @@ Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
       return Fired::Trigger;
     }
   }
+  // Every line was seen: the told set need not look before its first possible line.
+  if (triggers && nToldFrom >= 0) linePairs.nToldFrom = nToldFrom == 0 ? nLines + 1 : nToldFrom;
   const int nCount = prinLineCount();
   if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
     log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
@@ -119,8 +137,8 @@ bool pritfSkipTagPresent() {
 bool pritfSkipTriggerPresent(LinePairs& pairs) {
   return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [&] {
     const SeriesState& s = state();
-    const Fired fired =
-        priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ", pairs);
+    const Fired fired = priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ", pairs,
+                                        &s.altBlockTriggers);
     if (fired == Fired::No) return false;
     priNoteSkipping();
     ++(fired == Fired::Trigger ? summary_Counts().nSkippedTrigger

@@ -4,6 +4,7 @@
 // their own, a line label stays a label.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -265,8 +266,15 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
   return true;
 }
 
-// The pairs of "Exit ": a line that lacks one holds no exit.
-const platform::BytePairs kExitPairs("exit ");
+// The pairs of each exit statement: a line that lacks some pair of each holds no exit.
+const platform::BytePairs kExitPairs[] = {platform::BytePairs("exit sub"),
+                                          platform::BytePairs("exit function"),
+                                          platform::BytePairs("exit property")};
+
+bool pritfMayHoldExit(const platform::BytePairs& pairs) {
+  return std::any_of(std::begin(kExitPairs), std::end(kExitPairs),
+                     [&pairs](const platform::BytePairs& exit) { return pairs.tfMayHold(exit); });
+}
 
 bool pritfAnyTrigger(const SeriesState& s) {
   return (s.skipTriggers && !s.skipTriggers->empty()) ||
@@ -367,13 +375,14 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 // its start, past the limit; from where the lists can no longer take it, lines are only
 // counted, so the lines before that one are still looked at and noted.
 void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, LinePairs* pairs) {
-  if (pairs != nullptr) pairs->clear();
+  if (pairs != nullptr) *pairs = LinePairs{};
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
     // The triggers look at each line's byte pairs later: made here, they tell at once most
     // of the lines that hold no exit.
-    LinePairs* const linePairs = pritfAnyTrigger(s) ? pairs : nullptr;
+    std::vector<platform::BytePairs>* const linePairs =
+        pritfAnyTrigger(s) && pairs != nullptr ? &pairs->lines : nullptr;
     if (linePairs != nullptr) linePairs->reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
@@ -395,7 +404,7 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, Line
         bool tfMayExit = true;
         if (linePairs != nullptr) {
           linePairs->emplace_back(sLogical);
-          tfMayExit = linePairs->back().tfMayHold(kExitPairs);
+          tfMayExit = pritfMayHoldExit(linePairs->back());
         }
         const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(sLogical);
         const bool tfDone =
@@ -428,8 +437,8 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, Line
   });
   // Pairs that might not match the lines are made again by the trigger walk.
   if (pairs != nullptr &&
-      pairs->size() != static_cast<std::size_t>(state().logicalLines.ubound())) {
-    pairs->clear();
+      pairs->lines.size() != static_cast<std::size_t>(state().logicalLines.ubound())) {
+    pairs->lines.clear();
   }
 }
 

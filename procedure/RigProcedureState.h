@@ -84,9 +84,14 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Chunk tests: each writes its notes when it fires.
 [[nodiscard]] bool pritfSkipTagPresent();
-// The byte pairs of the chunk's lines, made by the first trigger walk that reaches a line
-// and used again by the next while the lines stay as they are.
-using LinePairs = std::vector<platform::BytePairs>;
+// The byte pairs of the chunk's lines, made by the re-coding or by the first trigger walk
+// that reaches a line, and used again by the next while the lines stay as they are.
+struct LinePairs {
+  std::vector<platform::BytePairs> lines;  // line i's at i - 1
+  // Told by the skip walk when it saw every line: no alternative-block trigger may fire
+  // on a line before this one (0: not told).
+  int nToldFrom = 0;
+};
 [[nodiscard]] bool pritfSkipTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfAltBlockTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfUnpairedFence();

@@ -213,7 +213,8 @@ TEST_F(ProcedureRecode, ASkippedProcedureKeepsItsText) {
 }
 
 // The triggers see the re-coded lines: one that only the re-coding makes, and one that
-// stands behind lines the re-coding split, both fire.
+// stands behind lines the re-coding split, both fire. The skip walk, which sees every line
+// first, tells the alternative-block walk where to start.
 TEST_F(ProcedureRecode, TriggersSeeTheReCodedLines) {
   const Lines chunk = {"Sub A(): n = 0",
                        "  If a Then Exit Sub",
@@ -230,8 +231,8 @@ TEST_F(ProcedureRecode, TriggersSeeTheReCodedLines) {
                {"String = Nowhere", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trigger);
-    loadTemplate(crlf({"[ProcBegin_Block]", "Main", "[ProcBegin_AltBlock]", "Alt",
-                       "[AltBlockTriggers]", c.trigger}));
+    loadTemplate(crlf({"[ProcBegin_Block]", "Main", "[ProcBegin_AltBlock]", "Alt", "[SkipTriggers]",
+                       "String = *Never Fires*", "[AltBlockTriggers]", c.trigger}));
     const Lines rigged = rigChunk(chunk, kRigModeApply);
     ASSERT_GT(rigged.size(), 2u);
     EXPECT_EQ(rigged[2], c.fires ? "    Alt" : "    Main");
