@@ -64,6 +64,25 @@ bool pritfAnyMayFire(const std::vector<LikePattern>& triggers, const platform::B
                      [&pairs](const LikePattern& trigger) { return trigger.tfMayFire(pairs); });
 }
 
+// The first trigger of the set that fires on the line, or none; pairs are the line's.
+const LikePattern* priFiredTrigger(const std::vector<LikePattern>& triggers,
+                                   const platform::BytePairs& pairs, const std::string& sLine) {
+  std::string sStripped;
+  bool tfCode = false;
+  std::string_view sCode;
+  for (const LikePattern& trigger : triggers) {
+    if (!trigger.tfMayFire(pairs)) continue;
+    if (!tfCode) {
+      tfCode = true;
+      const bool tfLiterals = sLine.find('"') != std::string::npos;
+      if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
+      sCode = tfLiterals ? std::string_view(sStripped) : sLine;
+    }
+    if (pritfLineMatches(sLine, sCode, trigger)) return &trigger;
+  }
+  return nullptr;
+}
+
 // The walk shared by both trigger sets; sWhat begins each note. A line's byte pairs rule
 // out most triggers before any search; the line without its literals is made only for a
 // trigger they leave. A walk that sees every line also tells, for the set told (when
@@ -74,37 +93,29 @@ Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
                       const PreparedPatterns* told = nullptr) {
   const SeriesState& s = state();
   const int nLines = s.logicalLines.ubound();
-  std::vector<platform::BytePairs>& pairsOf = linePairs.lines;
-  const bool tfOwnStart = told == nullptr && linePairs.nToldFrom > 0;
-  const int nFrom = tfOwnStart ? linePairs.nToldFrom : 1;
-  const std::vector<LikePattern>* toldSet = told != nullptr && *told ? told->get() : nullptr;
-  int nToldFrom = toldSet != nullptr ? 0 : -1;  // 0: not yet found
-  std::string sStripped;
-  if (triggers) pairsOf.reserve(static_cast<std::size_t>(nLines));
-  for (int i = nFrom; triggers && i <= nLines; ++i) {
-    const std::string& sLine = s.logicalLines[i];
-    const auto nIndex = static_cast<std::size_t>(i - 1);
-    if (pairsOf.size() == nIndex) pairsOf.emplace_back(sLine);
-    const platform::BytePairs& pairs = pairsOf[nIndex];
-    if (nToldFrom == 0 && pritfAnyMayFire(*toldSet, pairs)) nToldFrom = i;
-    bool tfCode = false;
-    std::string_view sCode;
-    for (const LikePattern& trigger : *triggers) {
-      if (!trigger.tfMayFire(pairs)) continue;
-      if (!tfCode) {
-        tfCode = true;
-        const bool tfLiterals = sLine.find('"') != std::string::npos;
-        if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
-        sCode = tfLiterals ? std::string_view(sStripped) : sLine;
-      }
-      if (!pritfLineMatches(sLine, sCode, trigger)) continue;
-      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
+  if (triggers) {
+    const std::vector<LikePattern>& set = *triggers;
+    std::vector<platform::BytePairs>& pairsOf = linePairs.lines;
+    const bool tfOwnStart = told == nullptr && linePairs.nToldFrom > 0;
+    const int nFrom = tfOwnStart ? linePairs.nToldFrom : 1;
+    const std::vector<LikePattern>* toldSet = told != nullptr ? told->get() : nullptr;
+    int nToldFrom = toldSet != nullptr ? 0 : -1;  // 0: not yet found
+    pairsOf.reserve(static_cast<std::size_t>(nLines));
+    for (int i = nFrom; i <= nLines; ++i) {
+      const auto nIndex = static_cast<std::size_t>(i - 1);
+      if (pairsOf.size() == nIndex) pairsOf.emplace_back(s.logicalLines[i]);
+      const platform::BytePairs pairs = pairsOf[nIndex];
+      if (nToldFrom == 0 && pritfAnyMayFire(*toldSet, pairs)) nToldFrom = i;
+      if (!pritfAnyMayFire(set, pairs)) continue;
+      const LikePattern* fired = priFiredTrigger(set, pairs, s.logicalLines[i]);
+      if (fired == nullptr) continue;
+      log_LogEvent_Note("        " + sWhat + "\"" + fired->sPattern() + "\" found in \"" +
                         s.rawLines[i] + "\"");
       return Fired::Trigger;
     }
+    // Every line was seen: the told set need not look before its first possible line.
+    if (nToldFrom >= 0) linePairs.nToldFrom = nToldFrom == 0 ? nLines + 1 : nToldFrom;
   }
-  // Every line was seen: the told set need not look before its first possible line.
-  if (triggers && nToldFrom >= 0) linePairs.nToldFrom = nToldFrom == 0 ? nLines + 1 : nToldFrom;
   const int nCount = prinLineCount();
   if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
     log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));

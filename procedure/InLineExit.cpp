@@ -379,7 +379,13 @@ bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
 }
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
-  parsed = InLineExit{};
+  // Anew, but with the room of its lists kept: a parse reused from line to line allocates
+  // only for shapes longer than any before.
+  parsed.tfLabel = false;
+  parsed.nLabelEnd = 0;
+  parsed.levels.clear();
+  parsed.ifs.clear();
+  parsed.nExitBegin = 0;
   std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   return Parser(sRawLine, tokens, parsed).parse();

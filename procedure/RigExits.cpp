@@ -23,6 +23,7 @@ namespace {
 struct Recoded {
   LineList raw;
   LineList logical;
+  InLineExit parsed;  // the line's shape: kept with its room from line to line
   void add(std::string sRaw) {
     logical.append(sLogicalLineOf(sRaw));
     raw.append(std::move(sRaw));
@@ -198,7 +199,7 @@ bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Rec
   if (!tfNumbered && !pritfCandidate(sLogical, sWordBefore)) return false;
   const bool tfThen = platform::equalsNoCase(sWordBefore, "Then");
   if (!tfNumbered && !tfThen && sWordBefore.back() != ':') return false;
-  InLineExit parsed;
+  InLineExit& parsed = out.parsed;
   if (!tfParseInLineExit(sRaw, parsed)) return false;
   int n = prinCountLeadingSpaces(sRaw);
   if (tfNumbered) n = prinColumnOf(sRaw, parsed.nExitBegin);
@@ -442,6 +443,9 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, Line
   }
 }
 
+// Room for the edits of most chunks, made at once.
+constexpr std::size_t kEditsAtOnce = 8;
+
 void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
   SeriesState& s = state();
   const int nCount = raw.ubound();
@@ -449,6 +453,7 @@ void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
   list_InsertLines(s.rawLines, nStart, nCount - 1);
   nStart = nLine + 1;
   list_InsertLines(s.logicalLines, nStart, nCount - 1);
+  if (edits_.empty()) edits_.reserve(kEditsAtOnce);
   edits_.push_back({nLine, nCount, std::move(s.rawLines[nLine]), std::move(s.logicalLines[nLine])});
   for (int j = 1; j <= nCount; ++j) {
     s.rawLines[nLine + j - 1] = std::move(raw[j]);
