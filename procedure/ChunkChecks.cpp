@@ -60,8 +60,11 @@ enum class Fired { No, Trigger, LineCount };
 
 // Some trigger of the set may fire on a line with these pairs.
 bool pritfAnyMayFire(const std::vector<LikePattern>& triggers, const platform::BytePairs& pairs) {
-  return std::any_of(triggers.begin(), triggers.end(),
-                     [&pairs](const LikePattern& trigger) { return trigger.tfMayFire(pairs); });
+  // A plain loop: the few triggers of a set are not worth a general search's set-up.
+  for (const LikePattern& trigger : triggers) {
+    if (trigger.tfMayFire(pairs)) return true;
+  }
+  return false;
 }
 
 // The first trigger of the set that fires on the line, or none; pairs are the line's.
@@ -100,11 +103,14 @@ Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
     const int nFrom = tfOwnStart ? linePairs.nToldFrom : 1;
     const std::vector<LikePattern>* toldSet = told != nullptr ? told->get() : nullptr;
     int nToldFrom = toldSet != nullptr ? 0 : -1;  // 0: not yet found
+    // The pairs of lines that no walk has seen yet, all at once: the walk reads them alone.
+    if (pairsOf.size() > static_cast<std::size_t>(nLines)) pairsOf.clear();
     pairsOf.reserve(static_cast<std::size_t>(nLines));
+    for (auto i = static_cast<int>(pairsOf.size()) + 1; i <= nLines; ++i) {
+      pairsOf.emplace_back(s.logicalLines[i]);
+    }
     for (int i = nFrom; i <= nLines; ++i) {
-      const auto nIndex = static_cast<std::size_t>(i - 1);
-      if (pairsOf.size() == nIndex) pairsOf.emplace_back(s.logicalLines[i]);
-      const platform::BytePairs pairs = pairsOf[nIndex];
+      const platform::BytePairs pairs = pairsOf[static_cast<std::size_t>(i - 1)];
       if (nToldFrom == 0 && pritfAnyMayFire(*toldSet, pairs)) nToldFrom = i;
       if (!pritfAnyMayFire(set, pairs)) continue;
       const LikePattern* fired = priFiredTrigger(set, pairs, s.logicalLines[i]);

@@ -91,6 +91,9 @@ TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
       {"ReDimmed: Exit Sub", {"ReDimmed:", "Exit Sub"}, kMultiNote},
       {"Xo: Exit Sub", {"Xo:", "Exit Sub"}, kMultiNote},
       {"R\xE9: Exit Sub", {"R\xE9:", "Exit Sub"}, kMultiNote},
+      // A type character ends a name: such a name is a statement, not a label.
+      {"Total$: Exit Sub", {"Total$", "Exit Sub"}, kMultiNote},
+      {"  n% = 1: s$ = \"a\": Exit Sub", {"  n% = 1: s$ = \"a\"", "  Exit Sub"}, kMultiNote},
       {"    If bErr Then nCode = 1: Exit Sub",
        {"    If bErr Then", "        nCode = 1", "        Exit Sub", "    End If"},
        kIfNote},
