@@ -62,10 +62,13 @@ std::size_t prinFindExit(std::string_view sLine, std::size_t nFrom) {
 }
 
 // Some exit keyword's first place in the line is behind its start: code stands before it.
-// One walk over the line's "Exit " finds each keyword's first place.
-bool pritfExitAfterStart(std::string_view sLine) {
+// One walk over the line's "Exit " finds each keyword's first place, from nFirst, where the
+// first exit keyword stands (those before it are no exit's).
+bool pritfExitAfterStart(std::string_view sLine, std::size_t nFirst) {
+  // The line's first exit keyword is the first of its kind.
+  if (nFirst > 0) return true;
   bool tfSeen[3] = {false, false, false};
-  for (std::size_t nPos = prinFindExit(sLine, 0); nPos != std::string_view::npos;
+  for (std::size_t nPos = nFirst; nPos != std::string_view::npos;
        nPos = prinFindExit(sLine, nPos + 1)) {
     const int nKind = prinExitKind(sLine, nPos);
     if (nKind < 0 || tfSeen[nKind]) continue;
@@ -91,8 +94,8 @@ bool pritfLastThreeWords(std::string_view sLine, std::string_view (&words)[3]) {
 }
 
 // The exit's keywords end the line's code and something stands before them.
-bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
-  if (!pritfExitAfterStart(sLogical)) return false;
+bool pritfCandidate(const std::string& sLogical, std::size_t nFirstExit, std::string& sWordBefore) {
+  if (!pritfExitAfterStart(sLogical, nFirstExit)) return false;
   text_CheckLength(sLogical);  // as a split of the line into words would
   std::string_view words[3];
   if (!pritfLastThreeWords(sLogical, words) || !platform::equalsNoCase(words[1], "Exit")) {
@@ -192,11 +195,11 @@ int prinColumnOf(const std::string& sRaw, std::size_t nPos) {
 
 // An exit that ends its line's code: the shapes of single-line Ifs without Else and of
 // statements joined by ":".
-bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Recoded& out,
-                       std::vector<std::string>& notes) {
+bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, std::size_t nFirstExit,
+                       Recoded& out, std::vector<std::string>& notes) {
   std::string sWordBefore;
   const bool tfNumbered = pritfNumberedExit(sRaw, sLogical);
-  if (!tfNumbered && !pritfCandidate(sLogical, sWordBefore)) return false;
+  if (!tfNumbered && !pritfCandidate(sLogical, nFirstExit, sWordBefore)) return false;
   const bool tfThen = platform::equalsNoCase(sWordBefore, "Then");
   if (!tfNumbered && !tfThen && sWordBefore.back() != ':') return false;
   InLineExit& parsed = out.parsed;
@@ -282,20 +285,23 @@ bool pritfAnyTrigger(const SeriesState& s) {
          (s.altBlockTriggers && !s.altBlockTriggers->empty());
 }
 
-bool pritfHoldsExit(std::string_view sLogical) {
+// Where the line's first exit keyword ("Exit Sub", "Exit Function", "Exit Property")
+// stands, or npos.
+std::size_t prinFirstExit(std::string_view sLogical) {
   for (std::size_t nPos = prinFindExit(sLogical, 0); nPos != std::string_view::npos;
        nPos = prinFindExit(sLogical, nPos + 1)) {
-    if (prinExitKind(sLogical, nPos) >= 0) return true;
+    if (prinExitKind(sLogical, nPos) >= 0) return nPos;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 // The re-coded lines of one line, or false when it stays as it is. Every shape that is
 // re-coded holds an exit statement: a line without one is told at once.
 bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
                      std::vector<std::string>& notes) {
-  if (!pritfHoldsExit(sLogical)) return false;
-  if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
+  const std::size_t nFirstExit = prinFirstExit(sLogical);
+  if (nFirstExit == std::string_view::npos) return false;
+  if (pritfReCodeSimple(sRaw, sLogical, nFirstExit, out, notes)) return true;
   return !procedure_tfFoundExitOfProcedure(sLogical) && pritfReCodeWithElse(sRaw, out, notes);
 }
 
