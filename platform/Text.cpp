@@ -185,11 +185,8 @@ BytePairs::BytePairs(std::string_view text) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const last = p + text.size() - 1;  // the last pair's first byte
   std::uint64_t bits = 0;
-  for (; last - p >= 4; p += 4) {
-    bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p)];
-    bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + 1)];
-    bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + 2)];
-    bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + 3)];
+  for (; last - p >= 8; p += 8) {
+    for (int k = 0; k < 8; ++k) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + k)];
   }
   for (; p != last; ++p) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p)];
   bits_ = bits;
