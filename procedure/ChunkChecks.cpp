@@ -21,6 +21,17 @@ void priNoteSkipping() {
   log_LogEvent_Note("        Skipping to next procedure...");
 }
 
+// A first test for tfHoldsTag, inline: the byte behind the line's first must be the tag's
+// first, letter case aside. Few lines pass it.
+bool pritfMayHoldTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
+  return !sTag.empty() && sLogicalLine.size() > sTag.size() &&
+         platform::toLower(sLogicalLine[1]) == platform::toLower(sTag[0]);
+}
+
+bool pritfHoldsTagAt(std::string_view sLogicalLine, std::string_view sTag) noexcept {
+  return pritfMayHoldTag(sLogicalLine, sTag) && tfHoldsTag(sLogicalLine, sTag);
+}
+
 // The line with the text of its string literals taken out (each literal reads ""), so
 // that a trigger looks at code only.
 std::string prisWithoutLiterals(const std::string& sLine) {
@@ -141,7 +152,7 @@ bool pritfSkipTagPresent() {
   return rigerr::guard(kModule, "pritfSkipTagPresent", false, [] {
     const SeriesState& s = state();
     for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      if (!tfHoldsTag(s.logicalLines[i], s.sSkipTag)) continue;
+      if (!pritfHoldsTagAt(s.logicalLines[i], s.sSkipTag)) continue;
       log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
       priNoteSkipping();
       if (!s.tfDeclarationsChunk) ++summary_Counts().nSkippedTag;
@@ -218,6 +229,11 @@ void priCollectEnumNames() {
   SeriesState& s = state();
   s.enumNames.clear();
   for (const std::string& sLine : s.logicalLines) {
+    // A line without the word has no enum to declare (nor a length the split would refuse).
+    if (sLine.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+        platform::findNoCase(sLine, "enum") == std::string::npos) {
+      continue;
+    }
     LineList words;
     text_Split(sLine, " ", words);
     int i = 1;
@@ -239,10 +255,10 @@ bool pritfUnpairedFence() {
     int nOpen = 0;
     for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
       const std::string& sLine = s.logicalLines[i];
-      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+      if (pritfHoldsTagAt(sLine, s.sBlockBeginTag)) {
         if (nOpen > 0) break;
         nOpen = i;
-      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+      } else if (pritfHoldsTagAt(sLine, s.sBlockEndTag)) {
         if (nOpen == 0) {
           priNoteAndSkip("Unpaired fence: ", s.rawLines[i]);
           return true;
@@ -262,7 +278,7 @@ void priDropUnpairedFences() {
     SeriesState& s = state();
     // Merge removed the paired fences already: a chunk without a fence left is not rebuilt.
     const auto tfFence = [&s](const std::string& sLine) {
-      return tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag);
+      return pritfHoldsTagAt(sLine, s.sBlockBeginTag) || pritfHoldsTagAt(sLine, s.sBlockEndTag);
     };
     if (std::none_of(s.logicalLines.begin(), s.logicalLines.end(), tfFence)) return;
     LineList raw;
@@ -285,9 +301,14 @@ void priDropUnpairedFences() {
 bool pritfMergedCodePresent() {
   return rigerr::guard(kModule, "pritfMergedCodePresent", false, [] {
     const SeriesState& s = state();
-    const std::string sMark = sMergedMark();
+    // The mark is a comment: only a line whose code opens with an apostrophe is compared
+    // with it, and the mark is made for the first such line.
+    std::string sMark;
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), sMark)) continue;
+      const std::string_view sCode = platform::trimLeftBlanks(sRaw);
+      if (sCode.empty() || sCode.front() != '\'') continue;
+      if (sMark.empty()) sMark = sMergedMark();
+      if (!tfStartsWithNoCase(sCode, sMark)) continue;
       priNoteAndSkip("Found merged code: ", sRaw);
       return true;
     }
