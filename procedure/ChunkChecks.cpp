@@ -151,8 +151,10 @@ void priNoteAndSkip(const std::string& sWhat, const std::string& sRawLine) {
 bool pritfSkipTagPresent() {
   return rigerr::guard(kModule, "pritfSkipTagPresent", false, [] {
     const SeriesState& s = state();
-    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      if (!pritfHoldsTagAt(s.logicalLines[i], s.sSkipTag)) continue;
+    int i = 0;
+    for (const std::string& sLine : s.logicalLines) {
+      ++i;
+      if (!pritfHoldsTagAt(sLine, s.sSkipTag)) continue;
       log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
       priNoteSkipping();
       if (!s.tfDeclarationsChunk) ++summary_Counts().nSkippedTag;
@@ -253,8 +255,9 @@ bool pritfUnpairedFence() {
   return rigerr::guard(kModule, "pritfUnpairedFence", false, [] {
     const SeriesState& s = state();
     int nOpen = 0;
-    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      const std::string& sLine = s.logicalLines[i];
+    int i = 0;
+    for (const std::string& sLine : s.logicalLines) {
+      ++i;
       if (pritfHoldsTagAt(sLine, s.sBlockBeginTag)) {
         if (nOpen > 0) break;
         nOpen = i;
@@ -305,8 +308,10 @@ bool pritfMergedCodePresent() {
     // with it, and the mark is made for the first such line.
     std::string sMark;
     for (const std::string& sRaw : s.rawLines) {
-      const std::string_view sCode = platform::trimLeftBlanks(sRaw);
-      if (sCode.empty() || sCode.front() != '\'') continue;
+      std::size_t nCode = 0;
+      while (nCode < sRaw.size() && sRaw[nCode] == ' ') ++nCode;
+      if (nCode == sRaw.size() || sRaw[nCode] != '\'') continue;
+      const std::string_view sCode = std::string_view(sRaw).substr(nCode);
       if (sMark.empty()) sMark = sMergedMark();
       if (!tfStartsWithNoCase(sCode, sMark)) continue;
       priNoteAndSkip("Found merged code: ", sRaw);
