@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kModule = "modRigModule";
 // Lines of a chunk whose list room is kept for the next one.
 constexpr int kKeptLines = 1024;
+// Bytes of the written block's buffer kept for the next block.
+constexpr std::size_t kKeptBlockBytes = std::size_t{1} << 16;
 
 struct Chunk {
   LineList rawLines;
@@ -32,30 +34,15 @@ struct Chunk {
 
 // The module's text, read one physical line at a time.
 struct TextReader {
-  static constexpr std::size_t kUnknown = std::string_view::npos;
-
   std::string_view text;
   std::size_t nPos = 0;
-  // Where the next LF and CR stand (text.size() when there is none): each is looked for
-  // again only once passed, so CR-only and LF-only texts are read in linear time too.
-  std::size_t nNextLf = kUnknown;
-  std::size_t nNextCr = kUnknown;
 
   [[nodiscard]] bool atEnd() const noexcept { return nPos >= text.size(); }
-
-  std::size_t nextOf(char c, std::size_t& nNext) const noexcept {
-    if (nNext == kUnknown || nNext < nPos) {
-      const void* const p = std::memchr(text.data() + nPos, c, text.size() - nPos);
-      nNext = p != nullptr ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data())
-                           : text.size();
-    }
-    return nNext;
-  }
 
   // One physical line without its line end (CR LF, a lone CR or a lone LF).
   std::string_view readPhysicalLine() noexcept {
     const std::size_t nStart = nPos;
-    const std::size_t nEnd = std::min(nextOf('\n', nNextLf), nextOf('\r', nNextCr));
+    const std::size_t nEnd = platform::findLineBreak(text, nPos);
     nPos = nEnd;
     if (nPos < text.size()) {
       ++nPos;
@@ -94,17 +81,22 @@ void priReadSourceLine(TextReader& in, bool& tfEof, std::string& sRawLine,
 template <class Lines>
 void priWriteSourceBlock(std::ostream& out, const Lines& rawLines, const std::string& sLineEnd) {
   rigerr::guard(kModule, "priWriteSourceBlock", [&] {
-    // Straight to the buffer: a formatted write per line costs more than the line.
-    std::streambuf& buffer = *out.rdbuf();
+    // The block is laid out in one buffer and handed over at once: a write per line and
+    // per line end costs more than the line.
+    static std::string sBlock;
+    std::size_t nSize = 0;
+    for (const std::string& sLine : rawLines) nSize += sLine.size() + sLineEnd.size();
+    sBlock.resize(nSize);
+    char* p = sBlock.data();
     for (const std::string& sLine : rawLines) {
-      const auto nLine = static_cast<std::streamsize>(sLine.size());
-      const auto nEnd = static_cast<std::streamsize>(sLineEnd.size());
-      if (buffer.sputn(sLine.data(), nLine) != nLine ||
-          buffer.sputn(sLineEnd.data(), nEnd) != nEnd) {
-        out.setstate(std::ios::badbit);
-        break;
-      }
+      std::memcpy(p, sLine.data(), sLine.size());
+      p += sLine.size();
+      for (const char c : sLineEnd) *p++ = c;
     }
+    const auto nBlock = static_cast<std::streamsize>(nSize);
+    if (out.rdbuf()->sputn(sBlock.data(), nBlock) != nBlock) out.setstate(std::ios::badbit);
+    // A rare long block does not keep its room.
+    if (sBlock.capacity() > kKeptBlockBytes) std::string().swap(sBlock);
     if (!out) vb::raise(vb::kErrDeviceIO);
   });
 }

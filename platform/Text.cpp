@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -200,6 +204,25 @@ std::string_view trimLeftBlanks(std::string_view text) noexcept {
 std::string_view trimRightBlanks(std::string_view text) noexcept {
   const auto pos = text.find_last_not_of(' ');
   return pos == std::string_view::npos ? std::string_view{} : text.substr(0, pos + 1);
+}
+
+std::size_t findLineBreak(std::string_view text, std::size_t from) noexcept {
+  const std::size_t size = text.size();
+  std::size_t i = from;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (text[i] == '\n' || text[i] == '\r') return i;
+  }
+  return size;
 }
 
 std::string_view trimBlanks(std::string_view text) noexcept {

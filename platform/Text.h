@@ -108,6 +108,8 @@ class BytePairs {
 [[nodiscard]] std::string_view trimBlanks(std::string_view text) noexcept;
 [[nodiscard]] std::string_view trimLeftBlanks(std::string_view text) noexcept;
 [[nodiscard]] std::string_view trimRightBlanks(std::string_view text) noexcept;
+// Position of the first CR or LF at or after from, or text.size(): one pass for both.
+[[nodiscard]] std::size_t findLineBreak(std::string_view text, std::size_t from) noexcept;
 
 // Between a Windows-1252 byte and the character it stands for, for text shown or taken
 // from outside. The five bytes the code page leaves unassigned stand for the C1 controls

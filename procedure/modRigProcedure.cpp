@@ -450,14 +450,25 @@ std::size_t prinCodeLengthBeforeApostrophe(std::string_view sText,
                                                : prinCodeBeforeApostrophe(sText, nApostrophe);
 }
 
+// A Rem statement can stand only first on the line or behind a colon: most lines have
+// neither a first word that begins with R nor a colon, which settles it without a search.
+bool pritfMayHoldRem(std::string_view sText) noexcept {
+  for (const char c : sText) {
+    if (static_cast<unsigned char>(c) <= 32) continue;
+    if ((c | 0x20) == 'r') return true;
+    break;
+  }
+  return sText.find(':') != std::string_view::npos && pritfHoldsRem(sText);
+}
+
 }  // namespace
 
 // One walk over the line: the first apostrophe outside string literals, or a Rem
 // statement (at the line's start or behind a colon), begins the comment.
 std::size_t procedure_nCodeLength(std::string_view sText) noexcept {
-  // Most lines hold neither an apostrophe nor the letters of Rem: all of them is code.
+  // Most lines hold neither an apostrophe nor a Rem: all of them is code.
   const std::size_t nFirstApostrophe = sText.find('\'');
-  const bool tfRem = pritfHoldsRem(sText);
+  const bool tfRem = pritfMayHoldRem(sText);
   if (nFirstApostrophe == std::string_view::npos && !tfRem) return sText.size();
   if (!tfRem) return prinCodeLengthBeforeApostrophe(sText, nFirstApostrophe);
   bool tfInString = false;

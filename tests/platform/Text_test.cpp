@@ -156,6 +156,27 @@ TEST(PlatformText, BytePairsHoldEveryPairOfTheText) {
   }
 }
 
+// Breaks at every place around the 16-byte steps, bytes that differ from CR and LF only in
+// the high bit (0x8D, 0x8A), and every start: the same answer as a byte-by-byte walk.
+TEST(PlatformText, FindsTheFirstLineBreakFromAnyStart) {
+  std::string text(40, 'x');
+  text[3] = '\x8A';
+  text[20] = '\x8D';
+  for (const char cBreak : {'\r', '\n'}) {
+    for (std::size_t nAt = 0; nAt <= text.size(); ++nAt) {
+      std::string hay = text;
+      if (nAt < hay.size()) hay[nAt] = cBreak;
+      for (std::size_t nFrom = 0; nFrom <= hay.size(); ++nFrom) {
+        std::size_t nExpected = nFrom;
+        while (nExpected < hay.size() && hay[nExpected] != '\r' && hay[nExpected] != '\n') {
+          ++nExpected;
+        }
+        ASSERT_EQ(platform::findLineBreak(hay, nFrom), nExpected) << nAt << " " << nFrom;
+      }
+    }
+  }
+}
+
 TEST(PlatformText, TrimsBlanksButNotTabs) {
   struct Case {
     const char* text;

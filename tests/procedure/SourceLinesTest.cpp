@@ -81,6 +81,11 @@ TEST_F(ProcedureTrimComments, CommentsGoExceptControlTagLines) {
       {"Ream = 1: Remark = 2", "Ream = 1: Remark = 2"},
       {"Re", "Re"},
       {"em", "em"},
+      // Rem behind tabs, Rem only in a literal, a first word in R, rem not first.
+      {"\t Rem it's here", "\t"},  // blanks are spaces: the tab stays
+      {R"(s = "a: Rem b" ' c)", R"(s = "a: Rem b")"},
+      {"ReDim a(1) ' it's sized", "ReDim a(1)"},
+      {"x = rem ' y", "x = rem"},
       {"x = 1", "x = 1"},
       {"", ""},
   };
