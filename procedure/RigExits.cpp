@@ -452,13 +452,25 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, Line
 // Room for the edits of most chunks, made at once.
 constexpr std::size_t kEditsAtOnce = 8;
 
+namespace {
+
+// nMore lines of room behind line nLine, the lines below moving down: what inserting empty
+// lines there does, without emptying lines that are written over at once.
+void priOpenRoom(LineList& list, int nLine, int nMore) {
+  if (nMore <= 0) return;
+  const int nUbound = list.ubound();
+  if (nMore > kMaxLines - nUbound) vb::raise(vb::kErrOverflow);
+  list.resize(nUbound + nMore);
+  std::move_backward(list.begin() + nLine, list.begin() + nUbound, list.end());
+}
+
+}  // namespace
+
 void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
   SeriesState& s = state();
   const int nCount = raw.ubound();
-  int nStart = nLine + 1;
-  list_InsertLines(s.rawLines, nStart, nCount - 1);
-  nStart = nLine + 1;
-  list_InsertLines(s.logicalLines, nStart, nCount - 1);
+  priOpenRoom(s.rawLines, nLine, nCount - 1);
+  priOpenRoom(s.logicalLines, nLine, nCount - 1);
   if (edits_.empty()) edits_.reserve(kEditsAtOnce);
   edits_.push_back({nLine, nCount, std::move(s.rawLines[nLine]), std::move(s.logicalLines[nLine])});
   for (int j = 1; j <= nCount; ++j) {
