@@ -252,7 +252,8 @@ class Parser {
 
  private:
   [[nodiscard]] std::string_view text(std::size_t i) const {
-    return std::string_view(s_).substr(tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin);
+    // Tokens lie within the line.
+    return {s_.data() + tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin};
   }
   [[nodiscard]] bool tfWord(std::size_t i, std::string_view sWord) const {
     return i < tokens_.size() && tokens_[i].kind == Token::kWord &&
