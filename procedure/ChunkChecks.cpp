@@ -133,7 +133,8 @@ Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
     // Every line was seen: the told set need not look before its first possible line.
     if (nToldFrom >= 0) linePairs.nToldFrom = nToldFrom == 0 ? nLines + 1 : nToldFrom;
   }
-  const int nCount = prinLineCount();
+  if (linePairs.nLineCount < 0) linePairs.nLineCount = prinLineCount();
+  const int nCount = linePairs.nLineCount;
   if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
     log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
     return Fired::LineCount;

@@ -91,6 +91,7 @@ struct LinePairs {
   // Told by the skip walk when it saw every line: no alternative-block trigger may fire
   // on a line before this one (0: not told).
   int nToldFrom = 0;
+  int nLineCount = -1;  // the lines that are not empty, once a walk counted them
 };
 [[nodiscard]] bool pritfSkipTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfAltBlockTriggerPresent(LinePairs& pairs);
