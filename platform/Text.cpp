@@ -152,30 +152,48 @@ namespace {
 
 // A pair's hash: a scrambled value of its first byte's folded form against another of its
 // second byte's, in the low six bits, so that the pairs of letters spread over them all.
-struct PairTables {
-  std::array<unsigned char, 256> first{};
-  std::array<unsigned char, 256> second{};
-  constexpr PairTables() {
-    for (int i = 0; i < 256; ++i) {
-      const auto folded = static_cast<std::uint32_t>(static_cast<unsigned char>(kCase.lower[i]));
-      first[i] = static_cast<unsigned char>((folded * 0x9E3779B1U) >> 24);
-      second[i] = static_cast<unsigned char>(((folded + 0x5A) * 0x85EBCA6BU) >> 24);
+constexpr unsigned char prinPairHash(unsigned char first, unsigned char second) {
+  const auto foldedFirst =
+      static_cast<std::uint32_t>(static_cast<unsigned char>(kCase.lower[first]));
+  const auto foldedSecond =
+      static_cast<std::uint32_t>(static_cast<unsigned char>(kCase.lower[second]));
+  const auto hashFirst = static_cast<unsigned char>((foldedFirst * 0x9E3779B1U) >> 24);
+  const auto hashSecond = static_cast<unsigned char>(((foldedSecond + 0x5A) * 0x85EBCA6BU) >> 24);
+  return static_cast<unsigned char>((hashFirst ^ hashSecond) & 63);
+}
+
+// Every pair's hash, indexed by the pair as two bytes read at once (the first byte low):
+// a line's set takes one look-up per byte.
+struct PairTable {
+  std::array<unsigned char, 65536> hash{};
+  constexpr PairTable() {
+    for (int first = 0; first < 256; ++first) {
+      for (int second = 0; second < 256; ++second) {
+        hash[static_cast<std::size_t>(first | (second << 8))] =
+            prinPairHash(static_cast<unsigned char>(first), static_cast<unsigned char>(second));
+      }
     }
   }
 };
 
-constexpr PairTables kPair;
+constexpr PairTable kPairs;
+
+std::size_t prinPairAt(const unsigned char* p) noexcept {
+  return static_cast<std::size_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
 BytePairs::BytePairs(std::string_view text) noexcept {
-  if (text.empty()) return;
+  if (text.size() < 2) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* const end = p + text.size();
-  for (unsigned prev = kPair.first[*p++]; p != end; ++p) {
-    bits_ |= std::uint64_t{1} << ((prev ^ kPair.second[*p]) & 63);
-    prev = kPair.first[*p];
+  const unsigned char* const last = p + text.size() - 1;  // the last pair's first byte
+  std::uint64_t bits = 0;
+  for (; last - p >= 8; p += 8) {
+    for (int k = 0; k < 8; ++k) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + k)];
   }
+  for (; p != last; ++p) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p)];
+  bits_ = bits;
 }
 
 std::string_view trimLeftBlanks(std::string_view text) noexcept {

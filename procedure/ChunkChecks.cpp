@@ -21,6 +21,17 @@ void priNoteSkipping() {
   log_LogEvent_Note("        Skipping to next procedure...");
 }
 
+// A first test for tfHoldsTag, inline: the byte behind the line's first must be the tag's
+// first, letter case aside. Few lines pass it.
+bool pritfMayHoldTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
+  return !sTag.empty() && sLogicalLine.size() > sTag.size() &&
+         platform::toLower(sLogicalLine[1]) == platform::toLower(sTag[0]);
+}
+
+bool pritfHoldsTagAt(std::string_view sLogicalLine, std::string_view sTag) noexcept {
+  return pritfMayHoldTag(sLogicalLine, sTag) && tfHoldsTag(sLogicalLine, sTag);
+}
+
 // The line with the text of its string literals taken out (each literal reads ""), so
 // that a trigger looks at code only.
 std::string prisWithoutLiterals(const std::string& sLine) {
@@ -58,36 +69,72 @@ int prinLineCount() {
 
 enum class Fired { No, Trigger, LineCount };
 
+// Some trigger of the set may fire on a line with these pairs.
+bool pritfAnyMayFire(const std::vector<LikePattern>& triggers, const platform::BytePairs& pairs) {
+  // A plain loop: the few triggers of a set are not worth a general search's set-up.
+  for (const LikePattern& trigger : triggers) {
+    if (trigger.tfMayFire(pairs)) return true;
+  }
+  return false;
+}
+
+// The first trigger of the set that fires on the line, or none; pairs are the line's.
+const LikePattern* priFiredTrigger(const std::vector<LikePattern>& triggers,
+                                   const platform::BytePairs& pairs, const std::string& sLine) {
+  std::string sStripped;
+  bool tfCode = false;
+  std::string_view sCode;
+  for (const LikePattern& trigger : triggers) {
+    if (!trigger.tfMayFire(pairs)) continue;
+    if (!tfCode) {
+      tfCode = true;
+      const bool tfLiterals = sLine.find('"') != std::string::npos;
+      if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
+      sCode = tfLiterals ? std::string_view(sStripped) : sLine;
+    }
+    if (pritfLineMatches(sLine, sCode, trigger)) return &trigger;
+  }
+  return nullptr;
+}
+
 // The walk shared by both trigger sets; sWhat begins each note. A line's byte pairs rule
 // out most triggers before any search; the line without its literals is made only for a
-// trigger they leave.
+// trigger they leave. A walk that sees every line also tells, for the set told (when
+// given), the first line on which one of its triggers may fire: a later walk of that set
+// starts there.
 Fired priTriggerFires(const PreparedPatterns& triggers, int nLineCountLimit,
-                      const std::string& sWhat, LinePairs& linePairs) {
+                      const std::string& sWhat, LinePairs& linePairs,
+                      const PreparedPatterns* told = nullptr) {
   const SeriesState& s = state();
-  std::string sStripped;
-  linePairs.reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
-  for (int i = 1; triggers && i <= s.logicalLines.ubound(); ++i) {
-    const std::string& sLine = s.logicalLines[i];
-    const auto nIndex = static_cast<std::size_t>(i - 1);
-    if (linePairs.size() == nIndex) linePairs.emplace_back(sLine);
-    const platform::BytePairs& pairs = linePairs[nIndex];
-    bool tfCode = false;
-    std::string_view sCode;
-    for (const LikePattern& trigger : *triggers) {
-      if (!trigger.tfMayFire(pairs)) continue;
-      if (!tfCode) {
-        tfCode = true;
-        const bool tfLiterals = sLine.find('"') != std::string::npos;
-        if (tfLiterals) sStripped = prisWithoutLiterals(sLine);
-        sCode = tfLiterals ? std::string_view(sStripped) : sLine;
-      }
-      if (!pritfLineMatches(sLine, sCode, trigger)) continue;
-      log_LogEvent_Note("        " + sWhat + "\"" + trigger.sPattern() + "\" found in \"" +
+  const int nLines = s.logicalLines.ubound();
+  if (triggers) {
+    const std::vector<LikePattern>& set = *triggers;
+    std::vector<platform::BytePairs>& pairsOf = linePairs.lines;
+    const bool tfOwnStart = told == nullptr && linePairs.nToldFrom > 0;
+    const int nFrom = tfOwnStart ? linePairs.nToldFrom : 1;
+    const std::vector<LikePattern>* toldSet = told != nullptr ? told->get() : nullptr;
+    int nToldFrom = toldSet != nullptr ? 0 : -1;  // 0: not yet found
+    // The pairs of lines that no walk has seen yet, all at once: the walk reads them alone.
+    if (pairsOf.size() > static_cast<std::size_t>(nLines)) pairsOf.clear();
+    pairsOf.reserve(static_cast<std::size_t>(nLines));
+    for (auto i = static_cast<int>(pairsOf.size()) + 1; i <= nLines; ++i) {
+      pairsOf.emplace_back(s.logicalLines[i]);
+    }
+    for (int i = nFrom; i <= nLines; ++i) {
+      const platform::BytePairs pairs = pairsOf[static_cast<std::size_t>(i - 1)];
+      if (nToldFrom == 0 && pritfAnyMayFire(*toldSet, pairs)) nToldFrom = i;
+      if (!pritfAnyMayFire(set, pairs)) continue;
+      const LikePattern* fired = priFiredTrigger(set, pairs, s.logicalLines[i]);
+      if (fired == nullptr) continue;
+      log_LogEvent_Note("        " + sWhat + "\"" + fired->sPattern() + "\" found in \"" +
                         s.rawLines[i] + "\"");
       return Fired::Trigger;
     }
+    // Every line was seen: the told set need not look before its first possible line.
+    if (nToldFrom >= 0) linePairs.nToldFrom = nToldFrom == 0 ? nLines + 1 : nToldFrom;
   }
-  const int nCount = prinLineCount();
+  if (linePairs.nLineCount < 0) linePairs.nLineCount = prinLineCount();
+  const int nCount = linePairs.nLineCount;
   if (nCount > 0 && nLineCountLimit > 0 && nCount < nLineCountLimit) {
     log_LogEvent_Note("        " + sWhat + "line count < " + std::to_string(nLineCountLimit));
     return Fired::LineCount;
@@ -105,8 +152,10 @@ void priNoteAndSkip(const std::string& sWhat, const std::string& sRawLine) {
 bool pritfSkipTagPresent() {
   return rigerr::guard(kModule, "pritfSkipTagPresent", false, [] {
     const SeriesState& s = state();
-    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      if (!tfHoldsTag(s.logicalLines[i], s.sSkipTag)) continue;
+    int i = 0;
+    for (const std::string& sLine : s.logicalLines) {
+      ++i;
+      if (!pritfHoldsTagAt(sLine, s.sSkipTag)) continue;
       log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
       priNoteSkipping();
       if (!s.tfDeclarationsChunk) ++summary_Counts().nSkippedTag;
@@ -119,8 +168,8 @@ bool pritfSkipTagPresent() {
 bool pritfSkipTriggerPresent(LinePairs& pairs) {
   return rigerr::guard(kModule, "pritfSkipTriggerPresent", false, [&] {
     const SeriesState& s = state();
-    const Fired fired =
-        priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ", pairs);
+    const Fired fired = priTriggerFires(s.skipTriggers, s.nSkipLineCount, "Skip triggered: ", pairs,
+                                        &s.altBlockTriggers);
     if (fired == Fired::No) return false;
     priNoteSkipping();
     ++(fired == Fired::Trigger ? summary_Counts().nSkippedTrigger
@@ -183,6 +232,11 @@ void priCollectEnumNames() {
   SeriesState& s = state();
   s.enumNames.clear();
   for (const std::string& sLine : s.logicalLines) {
+    // A line without the word has no enum to declare (nor a length the split would refuse).
+    if (sLine.size() <= static_cast<std::size_t>(kMaxTextLength) &&
+        platform::findNoCase(sLine, "enum") == std::string::npos) {
+      continue;
+    }
     LineList words;
     text_Split(sLine, " ", words);
     int i = 1;
@@ -202,12 +256,13 @@ bool pritfUnpairedFence() {
   return rigerr::guard(kModule, "pritfUnpairedFence", false, [] {
     const SeriesState& s = state();
     int nOpen = 0;
-    for (int i = 1; i <= s.logicalLines.ubound(); ++i) {
-      const std::string& sLine = s.logicalLines[i];
-      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
+    int i = 0;
+    for (const std::string& sLine : s.logicalLines) {
+      ++i;
+      if (pritfHoldsTagAt(sLine, s.sBlockBeginTag)) {
         if (nOpen > 0) break;
         nOpen = i;
-      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
+      } else if (pritfHoldsTagAt(sLine, s.sBlockEndTag)) {
         if (nOpen == 0) {
           priNoteAndSkip("Unpaired fence: ", s.rawLines[i]);
           return true;
@@ -227,7 +282,7 @@ void priDropUnpairedFences() {
     SeriesState& s = state();
     // Merge removed the paired fences already: a chunk without a fence left is not rebuilt.
     const auto tfFence = [&s](const std::string& sLine) {
-      return tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag);
+      return pritfHoldsTagAt(sLine, s.sBlockBeginTag) || pritfHoldsTagAt(sLine, s.sBlockEndTag);
     };
     if (std::none_of(s.logicalLines.begin(), s.logicalLines.end(), tfFence)) return;
     LineList raw;
@@ -250,9 +305,16 @@ void priDropUnpairedFences() {
 bool pritfMergedCodePresent() {
   return rigerr::guard(kModule, "pritfMergedCodePresent", false, [] {
     const SeriesState& s = state();
-    const std::string sMark = sMergedMark();
+    // The mark is a comment: only a line whose code opens with an apostrophe is compared
+    // with it, and the mark is made for the first such line.
+    std::string sMark;
     for (const std::string& sRaw : s.rawLines) {
-      if (!tfStartsWithNoCase(platform::trimLeftBlanks(sRaw), sMark)) continue;
+      std::size_t nCode = 0;
+      while (nCode < sRaw.size() && sRaw[nCode] == ' ') ++nCode;
+      if (nCode == sRaw.size() || sRaw[nCode] != '\'') continue;
+      const std::string_view sCode = std::string_view(sRaw).substr(nCode);
+      if (sMark.empty()) sMark = sMergedMark();
+      if (!tfStartsWithNoCase(sCode, sMark)) continue;
       priNoteAndSkip("Found merged code: ", sRaw);
       return true;
     }

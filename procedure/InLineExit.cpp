@@ -21,14 +21,29 @@ struct Token {
   std::size_t nEnd;
 };
 
+// What each byte can be in a line's code, looked up once per byte.
+enum ByteClass : unsigned char { kBlank = 1, kIdent = 2, kTypeChar = 4 };
+
+struct ByteClasses {
+  std::array<unsigned char, 256> of{};
+  constexpr ByteClasses() {
+    for (int u = 0; u < 256; ++u) {
+      const bool tfLetter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+      if (u <= ' ') of[u] = kBlank;
+      if (u >= 0x80 || u == '_' || (u >= '0' && u <= '9') || tfLetter) of[u] = kIdent;
+    }
+    for (const char c : std::string_view("%&!#@$")) of[static_cast<unsigned char>(c)] = kTypeChar;
+  }
+};
+
+constexpr ByteClasses kClasses;
+
 bool pritfIdentChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-         (c >= 'A' && c <= 'Z');
+  return kClasses.of[static_cast<unsigned char>(c)] == kIdent;
 }
 
 bool pritfTypeChar(char c) {
-  return std::string_view("%&!#@$").find(c) != std::string_view::npos;
+  return kClasses.of[static_cast<unsigned char>(c)] == kTypeChar;
 }
 
 // Behind the closing quote; a doubled quote stays inside. npos when it never closes.
@@ -89,8 +104,15 @@ bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
   tokens.reserve(kTokensAtOnce);
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
-    if (static_cast<unsigned char>(c) <= 32) {
+    const unsigned char nClass = kClasses.of[static_cast<unsigned char>(c)];
+    if (nClass == kBlank) {
       ++i;
+    } else if (nClass == kIdent) {
+      const std::size_t nEnd = prinWordEnd(s, i);
+      if (pritfRemAt(s, i, nEnd, tokens)) return true;
+      // A lone "_" is the continuation mark.
+      if (nEnd - i != 1 || c != '_') tokens.push_back({Token::kWord, i, nEnd});
+      i = nEnd;
     } else if (c == '\'') {
       return true;
     } else if (c == '"') {
@@ -106,12 +128,6 @@ bool pritfTokenize(const std::string& s, std::vector<Token>& tokens) {
     } else if (c == '#' && prinDateEnd(s, i) > 0) {
       tokens.push_back({Token::kOther, i, prinDateEnd(s, i)});
       i = tokens.back().nEnd;
-    } else if (pritfIdentChar(c)) {
-      const std::size_t nEnd = prinWordEnd(s, i);
-      if (pritfRemAt(s, i, nEnd, tokens)) return true;
-      // A lone "_" is the continuation mark.
-      if (nEnd - i != 1 || c != '_') tokens.push_back({Token::kWord, i, nEnd});
-      i = nEnd;
     } else if (c == ':' && (i + 1 >= s.size() || s[i + 1] != '=')) {
       tokens.push_back({Token::kColon, i, i + 1});
       ++i;
@@ -236,7 +252,8 @@ class Parser {
 
  private:
   [[nodiscard]] std::string_view text(std::size_t i) const {
-    return std::string_view(s_).substr(tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin);
+    // Tokens lie within the line.
+    return {s_.data() + tokens_[i].nBegin, tokens_[i].nEnd - tokens_[i].nBegin};
   }
   [[nodiscard]] bool tfWord(std::size_t i, std::string_view sWord) const {
     return i < tokens_.size() && tokens_[i].kind == Token::kWord &&
@@ -379,7 +396,13 @@ bool tfParseExitWithElse(const std::string& sRawLine, ExitWithElse& parsed) {
 }
 
 bool tfParseInLineExit(const std::string& sRawLine, InLineExit& parsed) {
-  parsed = InLineExit{};
+  // Anew, but with the room of its lists kept: a parse reused from line to line allocates
+  // only for shapes longer than any before.
+  parsed.tfLabel = false;
+  parsed.nLabelEnd = 0;
+  parsed.levels.clear();
+  parsed.ifs.clear();
+  parsed.nExitBegin = 0;
   std::vector<Token>& tokens = priTokenList();
   if (!pritfTokenize(sRawLine, tokens)) return false;
   return Parser(sRawLine, tokens, parsed).parse();

@@ -4,6 +4,7 @@
 // their own, a line label stays a label.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@ namespace {
 struct Recoded {
   LineList raw;
   LineList logical;
+  InLineExit parsed;  // the line's shape: kept with its room from line to line
   void add(std::string sRaw) {
     logical.append(sLogicalLineOf(sRaw));
     raw.append(std::move(sRaw));
@@ -60,10 +62,13 @@ std::size_t prinFindExit(std::string_view sLine, std::size_t nFrom) {
 }
 
 // Some exit keyword's first place in the line is behind its start: code stands before it.
-// One walk over the line's "Exit " finds each keyword's first place.
-bool pritfExitAfterStart(std::string_view sLine) {
+// One walk over the line's "Exit " finds each keyword's first place, from nFirst, where the
+// first exit keyword stands (those before it are no exit's).
+bool pritfExitAfterStart(std::string_view sLine, std::size_t nFirst) {
+  // The line's first exit keyword is the first of its kind.
+  if (nFirst > 0) return true;
   bool tfSeen[3] = {false, false, false};
-  for (std::size_t nPos = prinFindExit(sLine, 0); nPos != std::string_view::npos;
+  for (std::size_t nPos = nFirst; nPos != std::string_view::npos;
        nPos = prinFindExit(sLine, nPos + 1)) {
     const int nKind = prinExitKind(sLine, nPos);
     if (nKind < 0 || tfSeen[nKind]) continue;
@@ -89,8 +94,8 @@ bool pritfLastThreeWords(std::string_view sLine, std::string_view (&words)[3]) {
 }
 
 // The exit's keywords end the line's code and something stands before them.
-bool pritfCandidate(const std::string& sLogical, std::string& sWordBefore) {
-  if (!pritfExitAfterStart(sLogical)) return false;
+bool pritfCandidate(const std::string& sLogical, std::size_t nFirstExit, std::string& sWordBefore) {
+  if (!pritfExitAfterStart(sLogical, nFirstExit)) return false;
   text_CheckLength(sLogical);  // as a split of the line into words would
   std::string_view words[3];
   if (!pritfLastThreeWords(sLogical, words) || !platform::equalsNoCase(words[1], "Exit")) {
@@ -190,14 +195,14 @@ int prinColumnOf(const std::string& sRaw, std::size_t nPos) {
 
 // An exit that ends its line's code: the shapes of single-line Ifs without Else and of
 // statements joined by ":".
-bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, Recoded& out,
-                       std::vector<std::string>& notes) {
+bool pritfReCodeSimple(const std::string& sRaw, const std::string& sLogical, std::size_t nFirstExit,
+                       Recoded& out, std::vector<std::string>& notes) {
   std::string sWordBefore;
   const bool tfNumbered = pritfNumberedExit(sRaw, sLogical);
-  if (!tfNumbered && !pritfCandidate(sLogical, sWordBefore)) return false;
+  if (!tfNumbered && !pritfCandidate(sLogical, nFirstExit, sWordBefore)) return false;
   const bool tfThen = platform::equalsNoCase(sWordBefore, "Then");
   if (!tfNumbered && !tfThen && sWordBefore.back() != ':') return false;
-  InLineExit parsed;
+  InLineExit& parsed = out.parsed;
   if (!tfParseInLineExit(sRaw, parsed)) return false;
   int n = prinCountLeadingSpaces(sRaw);
   if (tfNumbered) n = prinColumnOf(sRaw, parsed.nExitBegin);
@@ -265,20 +270,38 @@ bool pritfReCodeWithElse(const std::string& sRaw, Recoded& out, std::vector<std:
   return true;
 }
 
-bool pritfHoldsExit(std::string_view sLogical) {
+// The pairs of each exit statement: a line that lacks some pair of each holds no exit.
+const platform::BytePairs kExitPairs[] = {platform::BytePairs("exit sub"),
+                                          platform::BytePairs("exit function"),
+                                          platform::BytePairs("exit property")};
+
+bool pritfMayHoldExit(const platform::BytePairs& pairs) {
+  return std::any_of(std::begin(kExitPairs), std::end(kExitPairs),
+                     [&pairs](const platform::BytePairs& exit) { return pairs.tfMayHold(exit); });
+}
+
+bool pritfAnyTrigger(const SeriesState& s) {
+  return (s.skipTriggers && !s.skipTriggers->empty()) ||
+         (s.altBlockTriggers && !s.altBlockTriggers->empty());
+}
+
+// Where the line's first exit keyword ("Exit Sub", "Exit Function", "Exit Property")
+// stands, or npos.
+std::size_t prinFirstExit(std::string_view sLogical) {
   for (std::size_t nPos = prinFindExit(sLogical, 0); nPos != std::string_view::npos;
        nPos = prinFindExit(sLogical, nPos + 1)) {
-    if (prinExitKind(sLogical, nPos) >= 0) return true;
+    if (prinExitKind(sLogical, nPos) >= 0) return nPos;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 // The re-coded lines of one line, or false when it stays as it is. Every shape that is
 // re-coded holds an exit statement: a line without one is told at once.
 bool pritfReCodeLine(const std::string& sRaw, const std::string& sLogical, Recoded& out,
                      std::vector<std::string>& notes) {
-  if (!pritfHoldsExit(sLogical)) return false;
-  if (pritfReCodeSimple(sRaw, sLogical, out, notes)) return true;
+  const std::size_t nFirstExit = prinFirstExit(sLogical);
+  if (nFirstExit == std::string_view::npos) return false;
+  if (pritfReCodeSimple(sRaw, sLogical, nFirstExit, out, notes)) return true;
   return !procedure_tfFoundExitOfProcedure(sLogical) && pritfReCodeWithElse(sRaw, out, notes);
 }
 
@@ -295,11 +318,22 @@ bool pritfReCodeDeclaration(const std::string& sRaw, Recoded& out,
   return true;
 }
 
+// Without a colon a line holds one statement at most and no label: only a line number
+// before it (its code opens with a digit) can then stand with it on the line.
+bool pritfMayHoldMoreThanAStatement(std::string_view sRaw) {
+  if (sRaw.find(':') != std::string_view::npos) return true;
+  for (const char c : sRaw) {
+    if (static_cast<unsigned char>(c) > ' ') return c >= '0' && c <= '9';
+  }
+  return false;
+}
+
 // The end line keeps only its End statement, at the declaration's indentation: a line number or
 // label before it keeps its own line (GoTo and Resume to it still run the end block), and
 // statements before it move onto a line of their own.
 bool pritfReCodeEndLine(const std::string& sRaw, int nEndIndent, Recoded& out,
                         std::vector<std::string>& notes) {
+  if (!pritfMayHoldMoreThanAStatement(sRaw)) return false;
   StatementLine parsed;
   if (!tfSplitStatements(sRaw, parsed) || parsed.statements.empty()) return false;
   const std::size_t nCount = parsed.statements.size();
@@ -347,10 +381,16 @@ void priReCodeDeclaration(std::vector<std::string>& notes) {
 // lists' limit fails (6 "Overflow") at the line that takes the re-coded chunk, counted from
 // its start, past the limit; from where the lists can no longer take it, lines are only
 // counted, so the lines before that one are still looked at and noted.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo, LinePairs* pairs) {
+  if (pairs != nullptr) *pairs = LinePairs{};
   rigerr::guard(kModule, "priReCodeStatements", [&] {
     priReCodeDeclaration(notes);
     SeriesState& s = state();
+    // The triggers look at each line's byte pairs later: made here, they tell at once most
+    // of the lines that hold no exit.
+    std::vector<platform::BytePairs>* const linePairs =
+        pritfAnyTrigger(s) && pairs != nullptr ? &pairs->lines : nullptr;
+    if (linePairs != nullptr) linePairs->reserve(static_cast<std::size_t>(s.logicalLines.ubound()));
     const int nLast = s.rawLines.ubound();
     const std::int16_t nIndent = nLast > 1 ? prinCountLeadingSpaces(s.rawLines[1]) : 0;
     ChunkEdits local;
@@ -368,9 +408,15 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
         const int nAt = i + nInPlace;
         const std::string& sRaw = s.rawLines[nAt];
         const std::string& sLogical = s.logicalLines[nAt];
+        bool tfMayExit = true;
+        if (linePairs != nullptr) {
+          linePairs->emplace_back(sLogical);
+          tfMayExit = pritfMayHoldExit(linePairs->back());
+        }
         const bool tfEnd = i == nLast && i > 1 && procedure_tfFoundEndOfProcedure(sLogical);
-        const bool tfDone = (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
-                            (i > 1 && !tfEnd && pritfReCodeLine(sRaw, sLogical, lines, notes));
+        const bool tfDone =
+            (tfEnd && pritfReCodeEndLine(sRaw, nIndent, lines, notes)) ||
+            (i > 1 && !tfEnd && tfMayExit && pritfReCodeLine(sRaw, sLogical, lines, notes));
         const int nBefore = i - 1 + nAdded;  // lines of the re-coded chunk before this one's
         if (!tfDone) {
           text_CheckLength(sRaw);
@@ -383,23 +429,49 @@ void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo) {
         nAdded += nCount - 1;
         tfFits = tfFits && nLast + nAdded <= kMaxLines;
         if (!tfFits) continue;
+        if (linePairs != nullptr) {
+          linePairs->pop_back();
+          for (const std::string& sLine : lines.logical) linePairs->emplace_back(sLine);
+        }
         edits.replace(nAt, lines.raw, lines.logical);
         nInPlace = nAdded;
       }
     } catch (...) {
+      if (linePairs != nullptr) linePairs->clear();
       edits.undo();
       throw;
     }
   });
+  // Pairs that might not match the lines are made again by the trigger walk.
+  if (pairs != nullptr &&
+      pairs->lines.size() != static_cast<std::size_t>(state().logicalLines.ubound())) {
+    pairs->lines.clear();
+  }
 }
+
+// Room for the edits of most chunks, made at once.
+constexpr std::size_t kEditsAtOnce = 8;
+
+namespace {
+
+// nMore lines of room behind line nLine, the lines below moving down: what inserting empty
+// lines there does, without emptying lines that are written over at once.
+void priOpenRoom(LineList& list, int nLine, int nMore) {
+  if (nMore <= 0) return;
+  const int nUbound = list.ubound();
+  if (nMore > kMaxLines - nUbound) vb::raise(vb::kErrOverflow);
+  list.resize(nUbound + nMore);
+  std::move_backward(list.begin() + nLine, list.begin() + nUbound, list.end());
+}
+
+}  // namespace
 
 void ChunkEdits::replace(int nLine, LineList& raw, LineList& logical) {
   SeriesState& s = state();
   const int nCount = raw.ubound();
-  int nStart = nLine + 1;
-  list_InsertLines(s.rawLines, nStart, nCount - 1);
-  nStart = nLine + 1;
-  list_InsertLines(s.logicalLines, nStart, nCount - 1);
+  priOpenRoom(s.rawLines, nLine, nCount - 1);
+  priOpenRoom(s.logicalLines, nLine, nCount - 1);
+  if (edits_.empty()) edits_.reserve(kEditsAtOnce);
   edits_.push_back({nLine, nCount, std::move(s.rawLines[nLine]), std::move(s.logicalLines[nLine])});
   for (int j = 1; j <= nCount; ++j) {
     s.rawLines[nLine + j - 1] = std::move(raw[j]);

@@ -87,9 +87,15 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Chunk tests: each writes its notes when it fires.
 [[nodiscard]] bool pritfSkipTagPresent();
-// The byte pairs of the chunk's lines, made by the first trigger walk that reaches a line
-// and used again by the next while the lines stay as they are.
-using LinePairs = std::vector<platform::BytePairs>;
+// The byte pairs of the chunk's lines, made by the re-coding or by the first trigger walk
+// that reaches a line, and used again by the next while the lines stay as they are.
+struct LinePairs {
+  std::vector<platform::BytePairs> lines;  // line i's at i - 1
+  // Told by the skip walk when it saw every line: no alternative-block trigger may fire
+  // on a line before this one (0: not told).
+  int nToldFrom = 0;
+  int nLineCount = -1;  // the lines that are not empty, once a walk counted them
+};
 [[nodiscard]] bool pritfSkipTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfAltBlockTriggerPresent(LinePairs& pairs);
 [[nodiscard]] bool pritfUnpairedFence();
@@ -158,8 +164,11 @@ class ChunkEdits {
 // Re-coding before the blocks go in, so that each exit and the end line stand alone on
 // their lines and the declaration holds no statement: the notes it would write go to
 // notes. Idempotent: a re-coded chunk is left as it is.
-// Undo, when given, can later put back the chunk as it was before the re-coding.
-void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo = nullptr);
+// Undo, when given, can later put back the chunk as it was before the re-coding. Pairs,
+// when given and the template has triggers, gets the byte pairs of the re-coded chunk's
+// lines for the trigger walks (it stays empty after an error).
+void priReCodeStatements(std::vector<std::string>& notes, ChunkEdits* undo = nullptr,
+                         LinePairs* pairs = nullptr);
 
 // Merge leaves this comment in place of each begin fence, so a later Apply knows the
 // code is there for good.

@@ -173,8 +173,8 @@ void priApplyProcedure() {
   }
   std::vector<std::string> notes;
   ChunkEdits recoding;
-  priReCodeStatements(notes, tfCopy ? nullptr : &recoding);
-  LinePairs pairs;  // both trigger walks see the same lines
+  LinePairs pairs;  // the re-coding and both trigger walks see the same lines
+  priReCodeStatements(notes, tfCopy ? nullptr : &recoding, &pairs);
   if (pritfSkipTriggerPresent(pairs)) {
     if (tfCopy) {
       s.rawLines = std::move(*savedRaw);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using platform::toLower;
@@ -134,6 +136,23 @@ TEST(PlatformText, BytePairsRuleOutOnlyTextsThatCannotHoldThePart) {
   for (const auto& c : lacking) {
     SCOPED_TRACE(std::string(c.hay) + " / " + c.part);
     EXPECT_FALSE(platform::BytePairs(c.hay).tfMayHold(platform::BytePairs(c.part)));
+  }
+}
+
+// The set is built several bytes at a time: every pair, wherever it stands and however
+// long the text, must be in it.
+TEST(PlatformText, BytePairsHoldEveryPairOfTheText) {
+  const std::string sSource = "If nIndex > 0 Then Exit Sub ' R\xC9SUM\xE9 \"q\"\"\" _\r\n\x9Ax";
+  for (std::size_t nSize = 2; nSize <= sSource.size(); ++nSize) {
+    for (std::size_t nStart = 0; nStart + nSize <= sSource.size(); nStart += 3) {
+      const std::string sText = sSource.substr(nStart, nSize);
+      const platform::BytePairs pairs(sText);
+      for (std::size_t i = 0; i + 2 <= sText.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << nSize << " " << nStart << " " << i);
+        ASSERT_TRUE(pairs.tfMayHold(platform::BytePairs(sText.substr(i, 2))));
+        ASSERT_TRUE(pairs.tfMayHold(platform::BytePairs(platform::sUpper(sText.substr(i, 2)))));
+      }
+    }
   }
 }
 

@@ -22,10 +22,23 @@ struct Case {
   std::string note;
 };
 
+// Templates without blocks, so only the re-coding changes the procedure: one without
+// triggers, where each line is searched for an exit, and one whose triggers never fire,
+// where the lines' byte pairs rule out most lines first. Both must re-code alike.
+const std::string kPlain = crlf({"[Settings]", "ExpandTabSpaces = 4"});
+const std::string kWithTriggers =
+    crlf({"[Settings]", "ExpandTabSpaces = 4", "[SkipTriggers]", "String = *Never*Fires*",
+          "[AltBlockTriggers]", "String = Nor This"});
+
 class ProcedureRecode : public proctest::RigFixture {
  protected:
-  // Applies a template without blocks, so only the re-coding changes the procedure.
   void expectRecoded(const std::vector<Case>& cases) {
+    for (const std::string& sTemplate : {kPlain, kWithTriggers}) {
+      loadTemplate(sTemplate);
+      expectRecodedNow(cases);
+    }
+  }
+  void expectRecodedNow(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.line);
       startLog();
@@ -42,7 +55,6 @@ class ProcedureRecode : public proctest::RigFixture {
 };
 
 TEST_F(ProcedureRecode, SingleLineIfsAndMultiStatementLinesAreSplit) {
-  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   expectRecoded({
       {"    If bDone Then Exit Sub",
        {"    If bDone Then", "        Exit Sub", "    End If"},
@@ -70,7 +82,6 @@ TEST_F(ProcedureRecode, SingleLineIfsAndMultiStatementLinesAreSplit) {
 }
 
 TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
-  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   expectRecoded({
       {"Cleanup: Exit Sub", {"Cleanup:", "Exit Sub"}, kMultiNote},
       {"  Done:   Exit Sub ' bye", {"  Done:", "  Exit Sub ' bye"}, kMultiNote},
@@ -80,6 +91,9 @@ TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
       {"ReDimmed: Exit Sub", {"ReDimmed:", "Exit Sub"}, kMultiNote},
       {"Xo: Exit Sub", {"Xo:", "Exit Sub"}, kMultiNote},
       {"R\xE9: Exit Sub", {"R\xE9:", "Exit Sub"}, kMultiNote},
+      // A type character ends a name: such a name is a statement, not a label.
+      {"Total$: Exit Sub", {"Total$", "Exit Sub"}, kMultiNote},
+      {"  n% = 1: s$ = \"a\": Exit Sub", {"  n% = 1: s$ = \"a\"", "  Exit Sub"}, kMultiNote},
       {"    If bErr Then nCode = 1: Exit Sub",
        {"    If bErr Then", "        nCode = 1", "        Exit Sub", "    End If"},
        kIfNote},
@@ -105,7 +119,6 @@ TEST_F(ProcedureRecode, LabelsAndIfsWithStatementsKeepTheirMeaning) {
 // the If becomes a block If with its Else; code behind an exit never runs, so it may go
 // onto the next line.
 TEST_F(ProcedureRecode, ElseFormsAndCodeBehindAnExitAreSplitToo) {
-  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   expectRecoded({
       {"    If a Then b Else Exit Sub",
        {"    If a Then", "        b", "    Else", "        Exit Sub", "    End If"},
@@ -121,6 +134,9 @@ TEST_F(ProcedureRecode, ElseFormsAndCodeBehindAnExitAreSplitToo) {
        {"    If a Then", "        Exit Sub", "        x = 1", "    End If"},
        kIfNote},
       {"    Exit Sub: x = 1", {"    Exit Sub", "    x = 1"}, kMultiNote},
+      {"    Exit Sub: Exit Function", {"    Exit Sub", "    Exit Function"}, kMultiNote},
+      {"    Exit For: Exit Sub", {"    Exit For", "    Exit Sub"}, kMultiNote},
+      {"    exit sub: EXIT SUB", {"    exit sub", "    EXIT SUB"}, kMultiNote},
       {"    If a Then If b Then Exit Sub Else c",
        {"    If a Then", "        If b Then", "            Exit Sub", "        Else",
         "            c", "        End If", "    End If"},
@@ -132,7 +148,6 @@ TEST_F(ProcedureRecode, ElseFormsAndCodeBehindAnExitAreSplitToo) {
 }
 
 TEST_F(ProcedureRecode, OtherFormsStayAsTheyAre) {
-  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   expectRecoded({
       {"    Exit Property", {}, ""},
       {"    Else If b Then Exit Sub", {}, ""},
@@ -203,24 +218,52 @@ TEST_F(ProcedureRecode, ASkippedProcedureKeepsItsText) {
   }
 }
 
+// The triggers see the re-coded lines: one that only the re-coding makes, and one that
+// stands behind lines the re-coding split, both fire. The skip walk, which sees every line
+// first, tells the alternative-block walk where to start.
+TEST_F(ProcedureRecode, TriggersSeeTheReCodedLines) {
+  const Lines chunk = {"Sub A(): n = 0",
+                       "  If a Then Exit Sub",
+                       "  If b Then c: Exit Sub",
+                       "  If d Then Exit Sub Else e",
+                       "  Marker = 1",
+                       "10 End Sub"};
+  const struct {
+    const char* trigger;
+    bool fires;
+  } cases[] = {{"String = *Marker*", true},
+               {"String = *END IF*", true},
+               {"String = *Exit Sub Else*", false},
+               {"String = Nowhere", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    loadTemplate(crlf({"[ProcBegin_Block]", "Main", "[ProcBegin_AltBlock]", "Alt", "[SkipTriggers]",
+                       "String = *Never Fires*", "[AltBlockTriggers]", c.trigger}));
+    const Lines rigged = rigChunk(chunk, kRigModeApply);
+    ASSERT_GT(rigged.size(), 2u);
+    EXPECT_EQ(rigged[2], c.fires ? "    Alt" : "    Main");
+  }
+}
+
 // A chunk that re-coding would grow beyond the 32767 lines a list holds stays as it was
 // and reports 6 "Overflow"; every line before the limit is still looked at, so all three
 // re-codings are noted although only the first fits.
 TEST_F(ProcedureRecode, AChunkGrownBeyondTheLineLimitStaysAsItWas) {
-  loadTemplate(crlf({"[Settings]", "ExpandTabSpaces = 4"}));
   Lines chunk = {"Sub A()", "  If a Then Exit Sub", "  If b Then Exit Sub", "  If c Then Exit Sub"};
   chunk.resize(32763, "  x = 1");
   chunk.push_back("End Sub");
-  startLog();
-  EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
-  const std::string log = logText();
-  EXPECT_NE(log.find("Overflow (6)"), std::string::npos);
-  std::size_t notes = 0;
-  for (std::size_t at = log.find("Recoded in-line If"); at != std::string::npos;
-       at = log.find("Recoded in-line If", at + 1)) {
-    ++notes;
+  for (const std::string& sTemplate : {kPlain, kWithTriggers}) {
+    loadTemplate(sTemplate);
+    EXPECT_EQ(rigChunk(chunk, kRigModeApply), chunk);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Overflow (6)"), std::string::npos);
+    std::size_t notes = 0;
+    for (std::size_t at = log.find("Recoded in-line If"); at != std::string::npos;
+         at = log.find("Recoded in-line If", at + 1)) {
+      ++notes;
+    }
+    EXPECT_EQ(notes, 3u);
   }
-  EXPECT_EQ(notes, 3u);
 }
 
 }  // namespace

@@ -49,6 +49,46 @@ TEST_F(ProcedureRig, SkipTagLeavesApplyAndRemoveAloneAndMergeDeletesIt) {
             (Lines{"Sub Foo()", "'Merged +++ Zinth Begin +++", "B", "End Sub"}));
 }
 
+// Tags and the merge mark are found in any letter case (Windows-1252 letters too), and
+// only where they stand: right behind the comment's apostrophe, or opening the code.
+TEST_F(ProcedureRig, TagsAndMergeMarksAreFoundInAnyCaseAndOnlyWhereTheyStand) {
+  loadTemplate(kBlocks + crlf({"[ControlTags]", "BlockBegin = <<Rig>>", "BlockEnd = <</Rig>>",
+                               "Skip = \xC9t\xE9NoRig"}));
+  const struct {
+    const char* line;
+    const char* note;  // nullptr: the procedure is rigged
+  } cases[] = {
+      {"  '\xE9T\xC9norig", "Found skip tag: "},
+      {"'\xC9T\xC9NORIG and more", "Found skip tag: "},
+      {"  'xT\xE9NoRig", nullptr},
+      {"  ' \xC9t\xE9NoRig", nullptr},
+      {"'<<rig>>", "Unpaired fence: "},
+      {"'<</RIG>> ' old", "Unpaired fence: "},
+      {"x<<Rig>>", "Unpaired fence: "},
+      {"'<<Ri", nullptr},
+      {"   'MERGED <<RIG>>", "Found merged code: "},
+      {"'merged <<rig>> here", "Found merged code: "},
+      {"   ' Merged <<Rig>>", nullptr},
+      {"   x 'Merged <<Rig>>", nullptr},
+      {"\t'Merged <<Rig>>", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    startLog();
+    const Lines chunk = {"Sub Foo()", c.line, "End Sub"};
+    const Lines out = rigChunk(chunk, kRigModeApply);
+    const std::string log = logText();
+    if (c.note == nullptr) {
+      EXPECT_NE(out, chunk);
+      EXPECT_EQ(log.find("Found"), std::string::npos);
+      EXPECT_EQ(log.find("Unpaired"), std::string::npos);
+    } else {
+      EXPECT_EQ(out, chunk);
+      EXPECT_NE(log.find(std::string(c.note) + c.line), std::string::npos) << log;
+    }
+  }
+}
+
 // The skip tag alone keeps a procedure out of Remove: a procedure that a trigger would
 // skip (the developer added own error handling) loses its blocks like any other.
 TEST_F(ProcedureRig, SkipTagWinsAndTriggersDoNotHoldBackRemove) {
