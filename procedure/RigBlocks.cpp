@@ -905,7 +905,7 @@ bool pritfInsertBlocksTogether(const LineList& beginBlock, int nBeginAt, const L
   const int nTotal = nCount + static_cast<int>(added.size());
   if (nTotal > kMaxLines) return false;
   // In the order of the lines, as the exit blocks and the end block already are: the begin
-  // block goes before those behind it and those before its line.
+  // block moves behind the exit blocks that stand above its line, before all others.
   if (tfBegin) {
     const auto behind = std::find_if(inserts.begin() + 1, inserts.end(),
                                      [nBeginAt](const Insert& i) { return i.nBefore >= nBeginAt; });
