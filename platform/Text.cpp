@@ -176,7 +176,11 @@ struct PairTable {
   }
 };
 
-constexpr PairTable kPairs;
+// Made at first use: the table is too large for every compiler to work out while compiling.
+const PairTable& priPairs() noexcept {
+  static const PairTable table;
+  return table;
+}
 
 std::size_t prinPairAt(const unsigned char* p) noexcept {
   return static_cast<std::size_t>(p[0] | (p[1] << 8));
@@ -188,11 +192,12 @@ BytePairs::BytePairs(std::string_view text) noexcept {
   if (text.size() < 2) return;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* const last = p + text.size() - 1;  // the last pair's first byte
+  const auto& hash = priPairs().hash;
   std::uint64_t bits = 0;
   for (; last - p >= 8; p += 8) {
-    for (int k = 0; k < 8; ++k) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p + k)];
+    for (int k = 0; k < 8; ++k) bits |= std::uint64_t{1} << hash[prinPairAt(p + k)];
   }
-  for (; p != last; ++p) bits |= std::uint64_t{1} << kPairs.hash[prinPairAt(p)];
+  for (; p != last; ++p) bits |= std::uint64_t{1} << hash[prinPairAt(p)];
   bits_ = bits;
 }
 
