@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -516,7 +517,7 @@ bool pritfPlanBlock(const LineList& block, BlockPlan& plan) {
   plan.sTab.assign(static_cast<std::size_t>(s.nTabWidth), ' ');
   plan.values = priKeywordValues(plan.sTab);
   for (std::uint32_t nLeft = prepared.nKeywords; nLeft != 0; nLeft &= nLeft - 1) {
-    const auto k = static_cast<std::size_t>(__builtin_ctz(nLeft));
+    const auto k = static_cast<std::size_t>(std::countr_zero(nLeft));
     if (plan.values[k]->find('%') != std::string::npos) return false;
   }
   plan.nLines = block.ubound() + 2;
