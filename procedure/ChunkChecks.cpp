@@ -21,17 +21,6 @@ void priNoteSkipping() {
   log_LogEvent_Note("        Skipping to next procedure...");
 }
 
-// A first test for tfHoldsTag, inline: the byte behind the line's first must be the tag's
-// first, letter case aside. Few lines pass it.
-bool pritfMayHoldTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
-  return !sTag.empty() && sLogicalLine.size() > sTag.size() &&
-         platform::toLower(sLogicalLine[1]) == platform::toLower(sTag[0]);
-}
-
-bool pritfHoldsTagAt(std::string_view sLogicalLine, std::string_view sTag) noexcept {
-  return pritfMayHoldTag(sLogicalLine, sTag) && tfHoldsTag(sLogicalLine, sTag);
-}
-
 // The line with the text of its string literals taken out (each literal reads ""), so
 // that a trigger looks at code only.
 std::string prisWithoutLiterals(const std::string& sLine) {
@@ -155,7 +144,7 @@ bool pritfSkipTagPresent() {
     int i = 0;
     for (const std::string& sLine : s.logicalLines) {
       ++i;
-      if (!pritfHoldsTagAt(sLine, s.sSkipTag)) continue;
+      if (!tfHoldsTag(sLine, s.sSkipTag)) continue;
       log_LogEvent_Note("        Found skip tag: " + s.rawLines[i]);
       priNoteSkipping();
       if (!s.tfDeclarationsChunk) ++summary_Counts().nSkippedTag;
@@ -259,10 +248,10 @@ bool pritfUnpairedFence() {
     int i = 0;
     for (const std::string& sLine : s.logicalLines) {
       ++i;
-      if (pritfHoldsTagAt(sLine, s.sBlockBeginTag)) {
+      if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
         if (nOpen > 0) break;
         nOpen = i;
-      } else if (pritfHoldsTagAt(sLine, s.sBlockEndTag)) {
+      } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {
         if (nOpen == 0) {
           priNoteAndSkip("Unpaired fence: ", s.rawLines[i]);
           return true;
@@ -282,7 +271,7 @@ void priDropUnpairedFences() {
     SeriesState& s = state();
     // Merge removed the paired fences already: a chunk without a fence left is not rebuilt.
     const auto tfFence = [&s](const std::string& sLine) {
-      return pritfHoldsTagAt(sLine, s.sBlockBeginTag) || pritfHoldsTagAt(sLine, s.sBlockEndTag);
+      return tfHoldsTag(sLine, s.sBlockBeginTag) || tfHoldsTag(sLine, s.sBlockEndTag);
     };
     if (std::none_of(s.logicalLines.begin(), s.logicalLines.end(), tfFence)) return;
     LineList raw;

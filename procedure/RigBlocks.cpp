@@ -55,22 +55,10 @@ void priFindBlockEnds(int nStart, int& nFirst, int& nLast) noexcept {
   nLast = 0;
   if (nStart <= 0) return;
   const SeriesState& s = state();
-  // A tag stands right behind a line's first byte: a line whose second byte begins none
-  // of the three holds none.
-  const auto firstOf = [](const std::string& sTag) {
-    return sTag.empty() ? -1
-                        : static_cast<int>(static_cast<unsigned char>(platform::toLower(sTag[0])));
-  };
-  const int nBeginFirst = firstOf(s.sBlockBeginTag);
-  const int nEndFirst = firstOf(s.sBlockEndTag);
-  const int nSkipFirst = firstOf(s.sSkipTag);
   const auto lineAt = s.logicalLines.begin() - 1;  // lineAt[i] is line i
   int nBegin = 0;
   for (int i = nStart; i <= s.logicalLines.ubound(); ++i) {
     const std::string& sLine = lineAt[i];
-    if (sLine.size() < 2) continue;
-    const int nSecond = static_cast<unsigned char>(platform::toLower(sLine[1]));
-    if (nSecond != nBeginFirst && nSecond != nEndFirst && nSecond != nSkipFirst) continue;
     if (tfHoldsTag(sLine, s.sBlockBeginTag)) {
       nBegin = i;
     } else if (tfHoldsTag(sLine, s.sBlockEndTag)) {

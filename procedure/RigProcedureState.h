@@ -79,7 +79,15 @@ constexpr const char* kModule = "modRigProcedure";
 
 // Small shared tests and measures (no error handler of their own).
 [[nodiscard]] bool tfIsBlank(const std::string& sText);
-[[nodiscard]] bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept;
+// Behind the comment's apostrophe, the line begins with the tag. An empty tag (no
+// template loaded yet) marks nothing. Run for every line by several walks: inline, and
+// most lines are told by the byte behind their first.
+[[nodiscard]] inline bool tfHoldsTag(std::string_view sLogicalLine,
+                                     std::string_view sTag) noexcept {
+  if (sTag.empty() || sLogicalLine.size() <= sTag.size()) return false;
+  if (platform::toLower(sLogicalLine[1]) != platform::toLower(sTag[0])) return false;
+  return platform::equalsNoCase(sLogicalLine.substr(1, sTag.size()), sTag);
+}
 [[nodiscard]] bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcept;
 [[nodiscard]] int nIndentation(const std::string& sText) noexcept;
 // The logical line of a raw line, built as the module reader builds it.

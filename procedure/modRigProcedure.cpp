@@ -32,13 +32,6 @@ bool tfStartsWithNoCase(std::string_view sText, std::string_view sStart) noexcep
          platform::equalsNoCase(sText.substr(0, sStart.size()), sStart);
 }
 
-// Behind the comment's apostrophe, the line begins with the tag. An empty tag (no
-// template loaded yet) marks nothing.
-bool tfHoldsTag(std::string_view sLogicalLine, std::string_view sTag) noexcept {
-  if (sTag.empty() || sLogicalLine.size() <= sTag.size()) return false;
-  return platform::equalsNoCase(sLogicalLine.substr(1, sTag.size()), sTag);
-}
-
 int nIndentation(const std::string& sText) noexcept {
   // Blanks first, as most indentations are nothing else.
   std::size_t i = sText.find_first_not_of(' ');
